@@ -1,0 +1,30 @@
+// keys.h -- the keyboard table and the window procedure that keeps it
+//
+// key_table holds one 32-bit flag per Windows virtual-key code, 1 while the
+// key is held. window_proc sets an entry on key-down (auto-repeat sets it
+// again) and clears it on key-up; the main loop reads VK_ESCAPE, freefly_update
+// reads its keys and writes 0 to consume a one-shot press. Keys pressed while
+// Alt is held, Alt itself and F10 are system keys and never reach the table.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+enum VirtualKey {
+    VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_ESCAPE = 27, VK_SPACE = 32,
+    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+    VK_INSERT = 45, VK_DELETE = 46,
+    VK_NUMPAD0 = 96,        // numpad digits 0..9 are 96..105
+    VK_F1 = 112,            // F1..F12 are 112..123
+};
+
+typedef uint32_t KeyTable[256];
+extern KeyTable key_table;   // 1 while held, 0 otherwise; all 0 at start
+
+// The Windows virtual-key code of an SDL key, or 0 for keys the show does not
+// know. Letters map to 'A'..'Z' and digits to '0'..'9' like their codes.
+int virtual_key_from_sdl(SDL_Keycode key);
+
+// Handles one event: key-down and key-up write key_table. Returns true when
+// the event was a key event that it consumed.
+bool window_proc(const SDL_Event &event);

@@ -1,0 +1,18 @@
+// intro.h -- the intro scene: texture flashes at fixed times, then eight growing title words
+//
+// scene_intro() is the SceneFn of entry 0 (0 to 59.16 s). It reads
+// timeline.entry_time, the offsets intro_offset_x/y filled at start-up, the
+// render states 1, 2 and 4..6 and the Arial outline font set.
+#pragma once
+
+#include <cstdint>
+
+extern const float flash_times_a[11];   // s of entry time; each flash lasts 0.12 s
+extern const float flash_times_b[11];   // s; each lasts 0.05 s
+extern const float title_times[8];      // s; trigger windows 0.05 s long
+extern const char *const title_words[8];   // code page 1252 bytes
+
+extern float title_start;     // entry time, s, of the last title trigger; 0 at start
+extern int32_t title_index;   // the word being shown; 0 at start
+
+void scene_intro();

@@ -1,0 +1,17 @@
+// clock.cpp -- the demo clock
+#include "timeline/clock.h"
+
+#include <SDL.h>
+
+static uint32_t sdl_ticks() { return SDL_GetTicks(); }
+
+TickSource tick_source = sdl_ticks;
+uint32_t clock_zero = 0;
+
+void clock_start() { clock_zero = tick_source(); }
+
+double clock_seconds()
+{
+    uint32_t elapsed = tick_source() - clock_zero;   // modulo 2^32
+    return static_cast<double>(elapsed) * static_cast<double>(0.001f);
+}

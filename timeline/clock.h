@@ -1,0 +1,24 @@
+// clock.h -- the demo clock: seconds since a zero point, from a millisecond tick counter
+//
+// The show follows this clock alone; there is no audio position query.
+// clock_start() takes the zero point at the very end of start-up, right after
+// the soundtrack starts, so clock time 0 is the first moment of the music.
+//
+// clock_seconds() subtracts in unsigned 32-bit arithmetic (right across a wrap
+// of the counter), converts the difference exactly to double and multiplies it
+// by 0.001 held as a float (0.0010000000474974513). Callers store the result
+// in floats.
+//
+// The tick source is replaceable: tests and the capture tool point tick_source
+// at a virtual counter so that time is whatever they say it is.
+#pragma once
+
+#include <cstdint>
+
+typedef uint32_t (*TickSource)();
+
+extern TickSource tick_source;   // milliseconds, monotonic; SDL_GetTicks by default
+extern uint32_t clock_zero;      // DemoClock: tick count at the zero point; 0 until clock_start
+
+void clock_start();
+double clock_seconds();

@@ -1,0 +1,19 @@
+// scene_pass.h -- the one place a scene function is called, into the screen or a render target
+//
+// scene_pass(texture) sets the viewport (1024x768 for the screen, 512x512 for
+// a render target), clears with scene_clear_colour, switches texturing off on
+// both units (unit 0 left active), calls the current entry's SceneFn and,
+// for a render target, copies the lower-left 512x512 of the back buffer into
+// that texture name (GL_RGB, linear filters, modulate on the unit the scene
+// left active).
+//
+// A scene may write scene_clear_colour; the clear of the *next* pass uses it.
+#pragma once
+
+typedef void (*SceneFn)();   // draws one view with the camera's matrices already set
+
+enum { RT_VIEW_A = 121, RT_VIEW_B = 122 };   // render-target texture names
+
+extern float scene_clear_colour[3];   // red, green, blue, 0..1; all 0 at start
+
+void scene_pass(unsigned texture);    // texture 0 = the screen

@@ -1,0 +1,131 @@
+// timeline.cpp -- the frame driver: entries, camera path, shakes, scene passes, post layers, flashes
+#include "timeline/timeline.h"
+
+#include "app/gl.h"
+#include "app/platform.h"
+#include "camera/camera.h"
+#include "camera/path.h"
+#include "render/post.h"
+#include "timeline/clock.h"
+
+TimelineState timeline = {};
+
+float path_position(int entry_index, float entry_time)
+{
+    const SyncEntry &entry = sync_table[entry_index];
+    const CameraPath &path = camera_paths[entry.path_index & 0xFF];
+    float n = static_cast<float>(*path.num_recs);
+    float rate = n / entry.end_time;
+    if (entry_index == 0)
+        return rate * entry_time + 1.0f;
+    float scaled = entry_time * 18.0f;
+    return scaled * rate + 1.0f;
+}
+
+float flash_alpha(const EffectWindow &window, float t)
+{
+    float half = (window.end - window.start) * 0.5f;
+    float d = t - window.start;
+    if (d < half)
+        return d / half;
+    return 1.0f - (d - half) / half;
+}
+
+static bool window_open(const EffectWindow &window, float t)
+{
+    return window.start <= t && t <= window.end;
+}
+
+void run_frame()
+{
+    // 1. Timing: two clock readings, the first for the entry, the second absolute.
+    timeline.entry_time = static_cast<float>(clock_seconds() - timeline.entry_start);
+    timeline.absolute_time = static_cast<float>(clock_seconds());
+
+    // 2. Advance by at most one entry per frame.
+    if (timeline.absolute_time > sync_table[timeline.sync_index].end_time) {
+        timeline.sync_index += 1;
+        timeline.entry_start = timeline.entry_start + timeline.entry_time;
+        timeline.entry_time = 0.0f;
+        if (timeline.sync_index >= SYNC_ENTRY_COUNT) {
+            post_quit_message(0);
+            timeline.sync_index = 0;
+        }
+    }
+
+    // 3. Camera path.
+    SyncEntry &entry = sync_table[timeline.sync_index];
+    const CameraPath &path = camera_paths[entry.path_index & 0xFF];
+    camera_path_play(path, path_position(timeline.sync_index, timeline.entry_time));
+
+    // 4. Shakes, in window order; the strength grows per frame and open window.
+    for (const EffectWindow &window : effect_windows) {
+        if (!window_open(window, timeline.absolute_time))
+            continue;
+        if (window.kind == WINDOW_SHAKE) {
+            timeline.shake_amount = timeline.shake_amount + 0.02f;
+            camera_shake(camera[0], timeline.shake_amount);
+        } else {
+            timeline.shake_amount = 0.0f;
+        }
+    }
+
+    // 5. Scene: straight to the screen, or both cameras into the render targets.
+    if (path.kind == PATH_SPLINE) {
+        camera_apply(camera[0]);
+        scene_pass(0);
+        post_layers[10].brightness = 1.0f;
+    } else if (path.kind == PATH_CROSSFADE) {
+        camera_apply(camera[0]);
+        scene_pass(RT_VIEW_A);
+        entry.effect_flags |= 0x3000;
+        camera_apply(camera[1]);
+        scene_pass(RT_VIEW_B);
+        post_layers[12].brightness = camera[0].weight;
+        post_layers[13].brightness = camera[1].weight;
+        post_layers[10].brightness = camera[0].weight;
+        post_layers[11].brightness = camera[1].weight;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // 6. Post layers of the entry.
+    draw_post_layers(post_layers, entry.effect_flags);
+
+    // 7. White flashes inside open flash windows.
+    for (const EffectWindow &window : effect_windows) {
+        if (window.kind == WINDOW_FLASH && window_open(window, timeline.absolute_time))
+            draw_flash_quad(1.0f, 1.0f, 1.0f, flash_alpha(window, timeline.absolute_time));
+    }
+}
+
+void draw_flash_quad(float red, float green, float blue, float alpha)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -4, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_2D);
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+
+    glColor4f(red, green, blue, alpha);
+    glDisable(GL_CULL_FACE);
+
+    glBegin(GL_QUADS);
+    glVertex3f(-1.0f, -1.0f, 1.0f);
+    glVertex3f(1.0f, -1.0f, 1.0f);
+    glVertex3f(1.0f, 1.0f, 1.0f);
+    glVertex3f(-1.0f, 1.0f, 1.0f);
+    glEnd();
+
+    glEnable(GL_DEPTH_TEST);
+}
