@@ -36,6 +36,28 @@ static bool window_open(const EffectWindow &window, float t)
     return window.start <= t && t <= window.end;
 }
 
+void draw_entry_scene(const CameraPath &path, SyncEntry &entry)
+{
+    if (path.kind == PATH_SPLINE) {
+        camera_apply(camera[0]);
+        scene_pass(0);
+        post_layers[10].brightness = 1.0f;
+    } else if (path.kind == PATH_CROSSFADE) {
+        camera_apply(camera[0]);
+        scene_pass(RT_VIEW_A);
+        entry.effect_flags |= 0x3000;
+        camera_apply(camera[1]);
+        scene_pass(RT_VIEW_B);
+        post_layers[12].brightness = camera[0].weight;
+        post_layers[13].brightness = camera[1].weight;
+        post_layers[10].brightness = camera[0].weight;
+        post_layers[11].brightness = camera[1].weight;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // any other kind draws no scene this frame
+}
+
 void run_frame()
 {
     // 1. Timing: two clock readings, the first for the entry, the second absolute.
@@ -71,23 +93,7 @@ void run_frame()
     }
 
     // 5. Scene: straight to the screen, or both cameras into the render targets.
-    if (path.kind == PATH_SPLINE) {
-        camera_apply(camera[0]);
-        scene_pass(0);
-        post_layers[10].brightness = 1.0f;
-    } else if (path.kind == PATH_CROSSFADE) {
-        camera_apply(camera[0]);
-        scene_pass(RT_VIEW_A);
-        entry.effect_flags |= 0x3000;
-        camera_apply(camera[1]);
-        scene_pass(RT_VIEW_B);
-        post_layers[12].brightness = camera[0].weight;
-        post_layers[13].brightness = camera[1].weight;
-        post_layers[10].brightness = camera[0].weight;
-        post_layers[11].brightness = camera[1].weight;
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    draw_entry_scene(path, entry);
 
     // 6. Post layers of the entry.
     draw_post_layers(post_layers, entry.effect_flags);

@@ -44,7 +44,13 @@ struct TimelineState {
 };
 extern TimelineState timeline;   // all 0 at start
 
+struct CameraPath;
+
 void run_frame();
+// Step 5 of run_frame: one scene pass to the screen for a spline path; for a
+// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, bits 0x3000 set in
+// the entry, layer brightnesses from the weights, and the screen cleared black.
+void draw_entry_scene(const CameraPath &path, SyncEntry &entry);
 void draw_flash_quad(float red, float green, float blue, float alpha);
 
 // The flash alpha of a window at time t: 0 at start, 1 in the middle, 0 at end.

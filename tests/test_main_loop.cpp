@@ -1,0 +1,146 @@
+// test_main_loop.cpp -- events before frames, Escape, and a quit request made during start-up
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/display.h"
+#include "app/keys.h"
+#include "app/main_loop.h"
+#include "app/platform.h"
+#include "support/gl_env.h"
+#include "timeline/clock.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+void push_key(SDL_EventType type, SDL_Keycode key, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
+    SDL_PushEvent(&event);
+}
+
+struct FrameSeen {
+    int events_before;
+    uint32_t key_a, key_b;
+};
+FrameSeen seen[4];
+int frames_seen = 0;
+
+// Records what the first frame sees, then presses Escape.
+void recording_scene()
+{
+    if (frames_seen < 4)
+        seen[frames_seen] = {loop_state.events, key_table['A'], key_table['B']};
+    frames_seen++;
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+}
+
+class MainLoop : public ::testing::Test {
+protected:
+    SceneFn saved = nullptr;
+    void SetUp() override
+    {
+        gl_context_open();
+        display_window = gl_test_window();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (uint32_t &key : key_table)
+            key = 0;
+        loop_state = {};
+        timeline = {};
+        frames_seen = 0;
+        set_virtual_ticks(0);
+        clock_start();
+        saved = sync_table[0].scene;
+        sync_table[0].scene = recording_scene;
+    }
+    void TearDown() override
+    {
+        sync_table[0].scene = saved;
+        display_window = nullptr;
+    }
+};
+
+TEST_F(MainLoop, QueuedEventsAreAllHandledBeforeTheFirstFrame)
+{
+    push_key(SDL_KEYDOWN, SDLK_a);
+    push_key(SDL_KEYDOWN, SDLK_b);
+    push_key(SDL_KEYUP, SDLK_a);
+    EXPECT_EQ(main_loop(), 0);
+    ASSERT_EQ(frames_seen, 1);
+    EXPECT_EQ(seen[0].events_before, 3);
+    EXPECT_EQ(seen[0].key_a, 0u);
+    EXPECT_EQ(seen[0].key_b, 1u);
+    EXPECT_EQ(loop_state.swaps, 1);
+    EXPECT_EQ(loop_state.frames, 1) << "the turn that finds Escape held draws nothing";
+}
+
+TEST_F(MainLoop, EscapeEndsTheLoopAtTheNextEmptyTurnWithoutDrawing)
+{
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    push_key(SDL_KEYDOWN, SDLK_b);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(loop_state.events, 2);
+    EXPECT_EQ(loop_state.swaps, 0);
+    EXPECT_EQ(loop_state.frames, 0);
+    EXPECT_EQ(key_table['B'], 1u);
+}
+
+TEST_F(MainLoop, AQuitRequestFromStartUpEndsTheLoopBeforeTheFirstSwap)
+{
+    post_quit_message(0);                 // as a failed texture file does during start-up
+    push_key(SDL_KEYDOWN, SDLK_b);        // an event that arrives behind it
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(loop_state.swaps, 0);
+    EXPECT_EQ(loop_state.frames, 0);
+}
+
+TEST_F(MainLoop, EventsQueuedBeforeTheQuitRequestAreHandledFirst)
+{
+    push_key(SDL_KEYDOWN, SDLK_a);
+    post_quit_message(7);
+    EXPECT_EQ(main_loop(), 7) << "the quit request's code is the exit code";
+    EXPECT_EQ(loop_state.events, 1);
+    EXPECT_EQ(key_table['A'], 1u);
+}
+
+TEST_F(MainLoop, ACloseRequestFromTheDesktopEndsTheShow)
+{
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(loop_state.frames, 0);
+}
+
+TEST(Keys, SystemKeysNeverReachTheTable)
+{
+    gl_context_open();
+    for (uint32_t &key : key_table)
+        key = 0;
+    const struct { SDL_Keycode key; Uint16 mod; int vk; uint32_t expected; } cases[] = {
+        {SDLK_RETURN, KMOD_NONE, VK_RETURN, 1},
+        {SDLK_KP_8, KMOD_NONE, 104, 1},
+        {SDLK_KP_0, KMOD_NONE, 96, 1},
+        {SDLK_s, KMOD_NONE, 'S', 1},
+        {SDLK_LSHIFT, KMOD_LSHIFT, VK_SHIFT, 1},
+        {SDLK_INSERT, KMOD_NONE, VK_INSERT, 1},
+        {SDLK_F10, KMOD_NONE, 121, 0},      // F10 is a system key
+        {SDLK_u, KMOD_LALT, 'U', 0},        // anything pressed with Alt
+    };
+    for (const auto &c : cases) {
+        SDL_Event event = {};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.mod;
+        window_proc(event);
+        EXPECT_EQ(key_table[c.vk], c.expected) << "key " << SDL_GetKeyName(c.key);
+        event.type = SDL_KEYUP;
+        window_proc(event);
+        EXPECT_EQ(key_table[c.vk], 0u);
+    }
+}
+
+} // namespace

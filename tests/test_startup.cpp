@@ -1,0 +1,91 @@
+// test_startup.cpp -- what start-up leaves behind, and a sound output that cannot start
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/gl.h"
+#include "app/random.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "camera/camera.h"
+#include "render/mesh.h"
+#include "support/gl_env.h"
+#include "support/test_files.h"
+#include "timeline/clock.h"
+
+namespace {
+
+TEST(StartUp, LeavesTheGlDefaultsTablesAndTheClockAtZero)
+{
+    gl_context_open();
+    set_virtual_ticks(5000);
+    ASSERT_TRUE(init_demo());
+
+    EXPECT_EQ(clock_zero, 5000u) << "the clock is zeroed last";
+    EXPECT_EQ(clock_seconds(), 0.0);
+    EXPECT_NE(image_buffer, nullptr);
+    EXPECT_NE(work_buffer, nullptr);
+
+    EXPECT_EQ(camera[0].angles.x, 4.71238f);
+    EXPECT_EQ(camera[0].position.y, 5.0f);
+    EXPECT_EQ(camera[0].position.z, -10.0f);
+    EXPECT_EQ(camera[0].fov, 53.13f);
+
+    GLint value = 0;
+    glGetIntegerv(GL_DEPTH_FUNC, &value);
+    EXPECT_EQ(value, GL_LEQUAL);
+    glGetIntegerv(GL_FRONT_FACE, &value);
+    EXPECT_EQ(value, GL_CW);
+    glGetIntegerv(GL_CULL_FACE_MODE, &value);
+    EXPECT_EQ(value, GL_BACK);
+    glGetIntegerv(GL_SHADE_MODEL, &value);
+    EXPECT_EQ(value, GL_SMOOTH);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1024);
+    EXPECT_EQ(viewport[3], 768);
+
+    EXPECT_EQ(identity_indices_lattice[0], 0u);
+    EXPECT_EQ(identity_indices_lattice[16523], 16523u);
+    EXPECT_EQ(identity_indices_car[122066], 122066u);
+
+    EXPECT_NEAR(intro_offset_x[0], -0.79448f, 1e-5) << "the offsets are the first draws after 23";
+
+    shutdown_sound();
+    free_scratch_buffers();
+    EXPECT_EQ(image_buffer, nullptr);
+}
+
+TEST(Sound, AMissingSoundtrackLeavesNoSampleAndPlaysNothing)
+{
+    ASSERT_EQ(sound_init(), 0);
+    sound_load("no/such/file.mp3");
+    EXPECT_EQ(sound_sample, nullptr);
+    sound_play();
+    EXPECT_EQ(sound_channel, 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    shutdown_sound();
+}
+
+TEST(Sound, AnOutputThatCannotStartPrintsItsCodeAndExitsWithOne)
+{
+    TempDir dir;
+    std::string out = dir.file("stdout.txt");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            freopen(out.c_str(), "w", stdout);
+            gl_context_open();
+            init_demo();
+        },
+        ::testing::ExitedWithCode(1), "sound");
+    std::string printed = read_text(out);
+    EXPECT_TRUE(printed == "1 \n" || printed == "2 \n") << "printed: '" << printed << "'";
+}
+
+} // namespace
