@@ -67,6 +67,14 @@ static GLint internal_format(unsigned format)
     }
 }
 
+// GL accepts GL_INTENSITY only as an internal format: handed over as the
+// pixels' format it is refused and nothing is uploaded. Its pixels are one
+// byte each, exactly like GL_LUMINANCE's, so they are handed over as that.
+static GLenum client_format(unsigned format)
+{
+    return format == GL_INTENSITY ? GL_LUMINANCE : format;
+}
+
 static GLint mipmap_components(unsigned format)
 {
     switch (format) {
@@ -83,11 +91,11 @@ void upload_texture(unsigned name, int size, uint8_t mipmaps, unsigned format, c
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps == 0) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, internal_format(format), size, size, 0, format,
+        glTexImage2D(GL_TEXTURE_2D, 0, internal_format(format), size, size, 0, client_format(format),
                      GL_UNSIGNED_BYTE, pixels);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, mipmap_components(format), size, size, format,
+        gluBuild2DMipmaps(GL_TEXTURE_2D, mipmap_components(format), size, size, client_format(format),
                           GL_UNSIGNED_BYTE, pixels);
     }
 }

@@ -32,7 +32,9 @@ void load_texture_set();
 // GL_LUMINANCE8_ALPHA8 or GL_INTENSITY8 after format (1 component for any
 // other). With mipmaps: GL_LINEAR_MIPMAP_LINEAR and the whole chain built by
 // gluBuild2DMipmaps with 3 components for GL_RGB, 4 for GL_RGBA, 2 for
-// GL_LUMINANCE_ALPHA and 1 for any other.
+// GL_LUMINANCE_ALPHA and 1 for any other. GL_INTENSITY pixels are handed to GL
+// as GL_LUMINANCE (GL refuses GL_INTENSITY as a pixel format; the bytes are
+// the same).
 void upload_texture(unsigned name, int size, uint8_t mipmaps, unsigned format, const uint8_t *pixels);
 
 void strip_alpha(const uint8_t *src, uint8_t *dst, int size);     // 4 bytes/pixel -> 3
