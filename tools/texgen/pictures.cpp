@@ -57,7 +57,7 @@ void make_flash_burst(Picture &picture)
             float heat = (core + rays + ring + glow) * (1.0f - smooth(0.85f, 1.35f, r));
             picture.at(x, y) = fire_ramp(0.18f + heat * 0.9f) * smooth(0.0f, 0.12f, heat);
         }
-    // Sparks: bright specks thrown along the stronger rays.
+    // Sparks: bright points thrown along the stronger rays.
     for (int k = 0; k < 420; k++) {
         float a = hash01(k, 1, 0, start) * 2.0f * pi;
         float strength = std::pow(circle_noise(a, 9.0f, 3, start), 3.0f);
