@@ -3,10 +3,16 @@
 // load_texture_set() reads, in order, "textures/tex6.bmp" (name 1),
 // "textures/tex5.bmp" (2), "textures/tex7.bmp" (3) as luminance and
 // "textures/cube_512_1.bmp" .. "_3.bmp" (4..6) as RGB, converting through
-// image_buffer and work_buffer (app/startup.h). A file that fails shows the
-// "Error" box with its path, posts the quit request and stops the set; start-up
-// carries on. Files larger than 512x512 do not fit the buffers and are refused
-// the same way.
+// image_buffer and work_buffer (app/startup.h). It needs a current GL context
+// and the scratch buffers. A file that fails shows the "Error" box (no owner,
+// the file's path as its text, the error icon, one OK button), posts the quit
+// request and stops the set: the files after it are not read, the textures
+// before it stay, and start-up carries on. Files larger than 512x512 do not
+// fit the buffers and are refused the same way, before a pixel is decoded.
+//
+// Texture coordinate t = 0 is the top row of the picture: the first row handed
+// to GL is the first row load_bmp delivers. Wrap modes stay at GL's defaults;
+// the render states set them when they bind.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +22,19 @@ enum {
     TEXTURE_CUBE_1 = 4, TEXTURE_CUBE_2 = 5, TEXTURE_CUBE_3 = 6,
 };
 
+enum { TEXTURE_SET_SIZE = 6, TEXTURE_MAX_SIDE = 512 };   // count; pixels
+
 void load_texture_set();
 // name: texture name; size: side in pixels; mipmaps: 0 or 1; format: a GL
 // client pixel format; pixels: GL_UNSIGNED_BYTE data, first row on top.
+// Without mipmaps: one level, minification and magnification GL_LINEAR, the
+// internal format GL_ALPHA8, GL_RGB8, GL_RGBA8, GL_LUMINANCE8,
+// GL_LUMINANCE8_ALPHA8 or GL_INTENSITY8 after format (1 component for any
+// other). With mipmaps: GL_LINEAR_MIPMAP_LINEAR and the whole chain built by
+// gluBuild2DMipmaps with 3 components for GL_RGB, 4 for GL_RGBA, 2 for
+// GL_LUMINANCE_ALPHA and 1 for any other. GL_INTENSITY pixels are handed to GL
+// as GL_LUMINANCE (GL refuses GL_INTENSITY as a pixel format; the bytes are
+// the same).
 void upload_texture(unsigned name, int size, uint8_t mipmaps, unsigned format, const uint8_t *pixels);
 
 void strip_alpha(const uint8_t *src, uint8_t *dst, int size);     // 4 bytes/pixel -> 3
