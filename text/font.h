@@ -7,6 +7,11 @@
 // 1252, list 255 empty) of filled glyphs extruded 0.2 toward -z, the em square
 // one unit, each list ending with a translation by the glyph's advance.
 // All built once at start-up with the GL context current.
+//
+// Bold (weight 700: the Arial bitmap set and all three outline sets) uses the
+// family's bold face where there is one; a family with only a regular face
+// (both private ones) gets its outlines thickened by 1/24 em, and its
+// advances widened by the same, as a font system synthesises bold.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +52,7 @@ struct FontSetSpec {
 };
 extern const FontSetSpec font_sets[FONT_COUNT];
 enum { OUTLINE_FONT_WEIGHT = 700 };
-#define OUTLINE_EXTRUSION 0.2f   // depth of the outline glyphs toward -z, em units
+const float OUTLINE_EXTRUSION = 0.2f;   // depth of the outline glyphs toward -z, em units
 
 // Both need the GL context current and the private files registered; call
 // once each, in this order. A face that cannot be opened leaves its lists
