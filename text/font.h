@@ -45,12 +45,12 @@ struct FontFaceFile {
 int find_font_face(const char *family, int weight, FontFaceFile *out);
 
 // The sets as built: face name, bitmap em height in pixels and weights.
-struct FontSetSpec {
+struct FontSetFace {
     const char *face;
     int bitmap_pixels;    // em height of the bitmap set
     int bitmap_weight;    // 0 don't care, 700 bold
 };
-extern const FontSetSpec font_sets[FONT_COUNT];
+extern const FontSetFace font_sets[FONT_COUNT];
 enum { OUTLINE_FONT_WEIGHT = 700 };
 const float OUTLINE_EXTRUSION = 0.2f;   // depth of the outline glyphs toward -z, em units
 

@@ -51,16 +51,16 @@ static void build_bitmap_glyph(const OpenFace &open, uint8_t code, unsigned list
 
 static void build_bitmap_set(int set)
 {
-    const FontSetSpec &spec = font_sets[set];
+    const FontSetFace &source = font_sets[set];
     unsigned base = glGenLists(BITMAP_CODE_COUNT);
     bitmap_font_base[set] = base;
 
     OpenFace open;
-    if (!open_font_face(spec.face, spec.bitmap_weight, &open))
+    if (!open_font_face(source.face, source.bitmap_weight, &open))
         return;
-    if (FT_Set_Pixel_Sizes(open.face, 0, spec.bitmap_pixels) != 0) {
+    if (FT_Set_Pixel_Sizes(open.face, 0, source.bitmap_pixels) != 0) {
         fprintf(stderr, "fonts: \"%s\" cannot be sized to %d pixels; its bitmap set stays empty\n",
-                spec.face, spec.bitmap_pixels);
+                source.face, source.bitmap_pixels);
         font_face_close(&open);
         return;
     }

@@ -287,7 +287,7 @@ static void build_outline_glyph(const OpenFace &open, GLUtesselator *tess, uint8
 
 static void build_outline_set(int set, GLUtesselator *tess)
 {
-    const FontSetSpec &spec = font_sets[set];
+    const FontSetFace &source = font_sets[set];
     unsigned base = glGenLists(OUTLINE_LIST_COUNT);
     outline_font_base[set] = base;
     memset(outline_glyph_metrics[set], 0, sizeof outline_glyph_metrics[set]);
@@ -295,7 +295,7 @@ static void build_outline_set(int set, GLUtesselator *tess)
     glEndList();
 
     OpenFace open;
-    if (!open_font_face(spec.face, OUTLINE_FONT_WEIGHT, &open))
+    if (!open_font_face(source.face, OUTLINE_FONT_WEIGHT, &open))
         return;
     font_unit = 1.0 / open.face->units_per_EM;
     for (int code = 0; code < OUTLINE_CODE_COUNT; code++)
