@@ -1,4 +1,50 @@
-// credits.cpp -- the credits scene (placeholder until the text lands)
+// credits.cpp -- the credits scene: white bitmap lines falling down a black screen
 #include "text/credits.h"
 
-void scene_credits() {}
+#include <cstring>
+
+#include "app/gl.h"
+#include "text/font.h"
+#include "timeline/scene_pass.h"
+#include "timeline/timeline.h"
+
+// Where the roll starts and how it moves: line 0 enters the top at 295 s. The
+// step constants are the single-precision values; the arithmetic is double.
+static const double CREDITS_START_TIME = 290.0;   // s, absolute: every line is above the screen
+static const double CREDITS_TOP_Y = 2.0;          // y of line 0 at that time
+static const double CREDITS_SPEED = 0.2f;         // units per second, downward
+static const double CREDITS_LINE_STEP = 0.1f;     // units between lines
+static const double CREDITS_CHAR_WIDTH = 0.02f;   // units per character, for rough centring
+
+void scene_credits()
+{
+    double t = timeline.absolute_time;
+    scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -4, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glColor3f(1.0f, 1.0f, 1.0f);   // before the raster positions: it becomes the lines' colour
+
+    // A line is drawn only while its raster position lies inside the view
+    // volume, so lines appear and vanish whole at the edges.
+    for (int i = 0; i < CREDITS_LINE_COUNT; i++) {
+        const char *line = credits_lines[i];
+        int half = static_cast<int>(strlen(line)) / 2;
+        double x = 0.0 - half * CREDITS_CHAR_WIDTH;
+        double y = CREDITS_TOP_Y - (t - CREDITS_START_TIME) * CREDITS_SPEED + i * CREDITS_LINE_STEP;
+        glRasterPos3f(static_cast<float>(x), static_cast<float>(y), 0.0f);
+        draw_bitmap_text(bitmap_font_base[FONT_RONDEL], line);
+    }
+}
