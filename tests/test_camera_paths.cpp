@@ -1,4 +1,5 @@
 // test_camera_paths.cpp -- path playback, the 29 compiled-in paths and the authoring math behind them
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
