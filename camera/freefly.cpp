@@ -1,5 +1,16 @@
-// freefly.cpp -- the free-fly camera and recorder (placeholder until the tools land)
+// freefly.cpp -- the free-fly camera, the keyframe recorder and its keyframes.h writer
 #include "camera/freefly.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/keys.h"
+#include "camera/camera.h"
+#include "camera/keyframes.h"
+#include "timeline/clock.h"
+#include "timeline/timeline.h"
 
 int num_recs = -1;
 float rec_campos[MAX_RECS][3];
@@ -7,5 +18,121 @@ float rec_camang[MAX_RECS][3];
 float rec_cam_fov[MAX_RECS];
 float fly_speed = 0.15f;
 
-void freefly_update() {}
-int keyframes_write() { return 0; }
+// Virtual-key codes of the letter keys, which keys.h leaves to their ASCII value.
+enum { VK_KEY_J = 'J', VK_KEY_L = 'L', VK_KEY_O = 'O', VK_KEY_S = 'S', VK_KEY_U = 'U' };
+
+static const float turn_step = 0.034f;   // radians per frame
+static const float zoom_step = 0.5f;     // degrees per frame
+
+static bool held(int key) { return key_table[key] != 0; }
+
+// A once-mode key clears its own flag when it acts, so it acts once per
+// key-down message (auto-repeat sends more).
+static void consume(int key) { key_table[key] = 0; }
+
+static void steer()
+{
+    CameraState &cam = camera[0];
+
+    fly_speed = held(VK_SHIFT) ? 0.6f : 0.15f;
+    float s = fly_speed;
+
+    // Each key reads the heading afresh; none of them changes it, so moving
+    // and turning in one frame moves along the old heading.
+    if (held(VK_UP)) {
+        cam.position.y -= static_cast<float>(cos(cam.angles.z)) * s;
+        cam.position.x -= static_cast<float>(sin(cam.angles.z)) * s;
+    }
+    if (held(VK_DOWN)) {
+        cam.position.y += static_cast<float>(cos(cam.angles.z)) * s;
+        cam.position.x += static_cast<float>(sin(cam.angles.z)) * s;
+    }
+    if (held(VK_LEFT)) {
+        cam.position.x += static_cast<float>(cos(cam.angles.z)) * s;
+        cam.position.y -= static_cast<float>(sin(cam.angles.z)) * s;
+    }
+    if (held(VK_RIGHT)) {
+        cam.position.x -= static_cast<float>(cos(cam.angles.z)) * s;
+        cam.position.y += static_cast<float>(sin(cam.angles.z)) * s;
+    }
+    if (held(VK_KEY_U))
+        cam.fov += zoom_step;
+    if (held(VK_KEY_J))
+        cam.fov -= zoom_step;
+    if (held(VK_KEY_O))
+        cam.position.z -= s;   // the viewer stands at -position: it rises
+    if (held(VK_KEY_L))
+        cam.position.z += s;
+    if (held(VK_NUMPAD0 + 7))
+        cam.angles.y += turn_step;
+    if (held(VK_NUMPAD0 + 1))
+        cam.angles.y -= turn_step;
+    if (held(VK_NUMPAD0 + 6))
+        cam.angles.z += turn_step;
+    if (held(VK_NUMPAD0 + 4))
+        cam.angles.z -= turn_step;
+    if (held(VK_NUMPAD0 + 8))
+        cam.angles.x -= turn_step;
+    if (held(VK_NUMPAD0 + 2))
+        cam.angles.x += turn_step;
+}
+
+static void record_and_edit()
+{
+    // Enter: one sample per key-down message. A full recording leaves the
+    // flag set and does nothing.
+    if (held(VK_RETURN) && num_recs < MAX_RECS - 1) {
+        num_recs += 1;
+        const CameraState &cam = camera[0];
+        rec_campos[num_recs][0] = cam.position.x;
+        rec_campos[num_recs][1] = cam.position.y;
+        rec_campos[num_recs][2] = cam.position.z;
+        rec_camang[num_recs][0] = cam.angles.x;
+        rec_camang[num_recs][1] = cam.angles.y;
+        rec_camang[num_recs][2] = cam.angles.z;
+        rec_cam_fov[num_recs] = cam.fov;
+        consume(VK_RETURN);
+    }
+    // Space: replay the current entry from the start, once there is a path
+    // of at least two samples to watch. The soundtrack is not touched.
+    if (held(VK_SPACE) && num_recs > 0) {
+        consume(VK_SPACE);
+        clock_start();
+        timeline.entry_time = static_cast<float>(clock_seconds());
+    }
+    // Insert drops the last sample; an empty recording stays empty, since a
+    // count below -1 would make the next Enter store outside the arrays.
+    if (held(VK_INSERT)) {
+        if (num_recs >= 0)
+            num_recs -= 1;
+        consume(VK_INSERT);
+    }
+    if (held(VK_DELETE)) {
+        num_recs = -1;
+        consume(VK_DELETE);
+    }
+    if (held(VK_KEY_S)) {
+        keyframes_write();
+        consume(VK_KEY_S);
+    }
+}
+
+void freefly_update()
+{
+    steer();
+    record_and_edit();
+}
+
+int keyframes_write()
+{
+    if (num_recs < 0) {
+        fprintf(stderr, "keyframes.h: nothing recorded yet, file not written\n");
+        return 0;
+    }
+    if (!keyframes_write_file("keyframes.h", nullptr, "00", num_recs, rec_campos, rec_camang, rec_cam_fov)) {
+        fprintf(stderr, "keyframes.h: cannot write (%s); the %d recorded samples are kept in memory\n",
+                strerror(errno), num_recs + 1);
+        return 0;
+    }
+    return 1;
+}

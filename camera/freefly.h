@@ -3,6 +3,16 @@
 // freefly_update() runs once per frame, after the buffer swap and before
 // run_frame. It reads key_table, steers camera[0], records and edits samples,
 // restarts the clock on Space and writes "keyframes.h" on S.
+//
+// Keys (virtual-key codes), handled in this order within one step:
+//   held: Shift (speed 0.6, else 0.15), Up/Down forward/back, Left/Right
+//         sideways, U/J fov +-0.5, O/L up/down, Numpad 7/1 roll, Numpad 6/4
+//         heading right/left, Numpad 8/2 tilt up/down (0.034 rad per frame)
+//   once: Enter records camera[0] (ignored and left set when full), Space
+//         restarts the clock and entry_time (with at least two samples),
+//         Insert drops the last sample (not below empty), Delete empties the
+//         recording, S writes keyframes.h.
+// Steps are per frame, not scaled by frame time; nothing is clamped.
 #pragma once
 
 enum { MAX_RECS = 500 };
@@ -14,6 +24,9 @@ extern float rec_cam_fov[MAX_RECS];        // camera[0].fov per sample, degrees
 extern float fly_speed;                    // world units per frame; 0.15, 0.6 with Shift
 
 void freefly_update();
-// Writes the recording as "keyframes.h" in the working directory. Returns 1 on
-// success, 0 when nothing was written.
+// Writes the recording as "keyframes.h" in the working directory, replacing
+// it whole (through a temporary file renamed over it). Returns 1 on success.
+// An empty recording writes nothing and leaves an existing file as it was; a
+// file that cannot be written keeps the recording in memory. Both return 0
+// after one line on standard error.
 int keyframes_write();

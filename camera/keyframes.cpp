@@ -1,0 +1,67 @@
+// keyframes.cpp -- writes a recorded path in the keyframes.h text form
+#include "camera/keyframes.h"
+
+#include <cerrno>
+#include <cstdio>
+
+static void write_rows3(FILE *file, int n, const float (*rows)[3])
+{
+    for (int k = 0; k < n; k++)
+        fprintf(file, "%f, %f, %f,\n", rows[k][0], rows[k][1], rows[k][2]);
+    fprintf(file, "%f, %f, %f\n", rows[n][0], rows[n][1], rows[n][2]);
+}
+
+static void write_rows1(FILE *file, int n, const float *rows)
+{
+    for (int k = 0; k < n; k++)
+        fprintf(file, "%f,\n", rows[k]);
+    fprintf(file, "%f\n", rows[n]);
+}
+
+// Removes the unfinished temporary file, keeping the errno of the failure.
+static int give_up(const char *temp_name)
+{
+    int reason = errno;
+    remove(temp_name);
+    errno = reason;
+    return 0;
+}
+
+int keyframes_write_file(const char *file_name, const char *first_line, const char *suffix, int n,
+                         const float (*campos)[3], const float (*camang)[3], const float *cam_fov)
+{
+    if (n < 0) {
+        errno = EINVAL;   // the form needs at least one sample
+        return 0;
+    }
+    char temp_name[1024];
+    int length = snprintf(temp_name, sizeof temp_name, "%s.tmp", file_name);
+    if (length < 0 || length >= static_cast<int>(sizeof temp_name)) {
+        errno = ENAMETOOLONG;
+        return 0;
+    }
+
+    FILE *file = fopen(temp_name, "w");
+    if (file == nullptr)
+        return 0;
+
+    if (first_line != nullptr)
+        fprintf(file, "%s\n", first_line);
+    fprintf(file, "int\tnum_recs_%s = %i;\n", suffix, n);
+    fprintf(file, "\nfloat rec_campos_%s[]={\n", suffix);
+    write_rows3(file, n, campos);
+    fprintf(file, "};\nfloat rec_camang_%s[] = {\n", suffix);
+    write_rows3(file, n, camang);
+    fprintf(file, "};\nfloat rec_cam_fov_%s[] = {\n", suffix);
+    write_rows1(file, n, cam_fov);
+    fprintf(file, "};\n");
+
+    bool failed = ferror(file) != 0;
+    if (fclose(file) != 0)
+        failed = true;
+    if (failed)
+        return give_up(temp_name);
+    if (rename(temp_name, file_name) != 0)
+        return give_up(temp_name);
+    return 1;
+}
