@@ -1,0 +1,31 @@
+// keyframes.h -- the text form of a recorded path, as the recorder writes it into "keyframes.h"
+//
+// The form is C: one int holding n (the index of the last sample), then the
+// position, angle and field-of-view arrays of n + 1 samples, each float in
+// six-decimal fixed notation, no comma after the last row:
+//
+//     int<TAB>num_recs_<suffix> = <n>;
+//     <empty line>
+//     float rec_campos_<suffix>[]={
+//     x, y, z,          (one row per sample)
+//     };
+//     float rec_camang_<suffix>[] = {
+//     ...
+//     };
+//     float rec_cam_fov_<suffix>[] = {
+//     ...
+//     };
+//
+// The recorder always uses the suffix "00"; tools/pathtool writes the show's
+// own paths with their index as the suffix. This file has no engine
+// dependencies, so tools compile keyframes.cpp in directly.
+#pragma once
+
+// Writes samples 0..n to file_name. The text goes to file_name + ".tmp" first
+// and is renamed over file_name only when complete, so a failed write never
+// leaves a half-written file and never touches an existing one. first_line,
+// when not null, is written as a line of its own before the declarations.
+// Returns 1 on success; 0 when nothing was written (n < 0, or the file could
+// not be written: errno then says why). Prints nothing.
+int keyframes_write_file(const char *file_name, const char *first_line, const char *suffix, int n,
+                         const float (*campos)[3], const float (*camang)[3], const float *cam_fov);
