@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -98,8 +100,20 @@ bool capture_open(const CaptureOptions &options, std::string *error)
     return true;
 }
 
+// Marks a loaded shared library to stay loaded until the process ends.
+static int keep_loaded(struct dl_phdr_info *info, size_t, void *)
+{
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
 void capture_close()
 {
+    // Closing the display unloads the GL driver that SDL and libGL loaded on
+    // their own. Keeping every library loaded lets a leak checker run at exit
+    // (the sanitizer build) still name the library an allocation came from.
+    dl_iterate_phdr(keep_loaded, nullptr);
     destroy_display();
     SDL_Quit();
 }
