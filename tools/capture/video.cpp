@@ -31,22 +31,16 @@ bool video_open(const CaptureOptions &o, int64_t frames, std::string *error)
     // zeroing its clock), so frame 0 at show time `start` goes with the music
     // from `start` on. The music is cut to the video's exact length rather than
     // trimmed with -shortest, which could drop the last video frame.
-    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                     "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", "1024x768",
-                                     "-framerate", fps, "-i", "pipe:0"};
-    if (music) {
-        for (const char *a : {static_cast<const char *>("-ss"), static_cast<const char *>(start), "-t",
-                              static_cast<const char *>(duration), "-i", MUSIC_PATH})
-            args.push_back(a);
-    }
-    for (const char *a : {"-map", "0:v", "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt", "yuv420p"})
-        args.push_back(a);
-    if (music) {
-        for (const char *a : {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"})
-            args.push_back(a);
-    }
-    for (const char *a : {"-movflags", "+faststart", "-f", "mp4"})
-        args.push_back(a);
+    std::vector<std::string> args;
+    auto add = [&args](std::initializer_list<const char *> words) { args.insert(args.end(), words.begin(), words.end()); };
+    add({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
+    add({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", "1024x768", "-framerate", fps, "-i", "pipe:0"});
+    if (music)
+        add({"-ss", start, "-t", duration, "-i", MUSIC_PATH});
+    add({"-map", "0:v", "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt", "yuv420p"});
+    if (music)
+        add({"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
+    add({"-movflags", "+faststart", "-f", "mp4"});
     args.push_back(o.video_path);
 
     std::vector<char *> argv;
