@@ -233,6 +233,21 @@ TEST(CaptureFrames, SameTimeGivesTheSameImageInTwoRuns)
     }
 }
 
+// Walking to a start time runs the driver on the same frame grid as a capture
+// that started earlier, so the timeline, the shakes and the random generator
+// agree: the frames at 112.2 and 112.3 s (a mesh scene inside shake window 0,
+// with nothing carried between frames but the clear colour) are identical.
+TEST(CaptureFrames, LateStartMatchesAnEarlierStart)
+{
+    TempDir early, late;
+    RunResult re = run_capture("--start 111.5 --end 112.4 --fps 10 --quiet --frames " + early.file("f"));
+    RunResult rl = run_capture("--start 112.2 --end 112.4 --fps 10 --quiet --frames " + late.file("f"));
+    ASSERT_EQ(re.code, 0) << re.err;
+    ASSERT_EQ(rl.code, 0) << rl.err;
+    EXPECT_TRUE(read_text(early.file("f/frame_000007.png")) == read_text(late.file("f/frame_000000.png")));
+    EXPECT_TRUE(read_text(early.file("f/frame_000008.png")) == read_text(late.file("f/frame_000001.png")));
+}
+
 // The intro is black until flash 0 of flash_times_a at 5 s of entry time
 // (0.12 s long): a textured quad over the whole screen.
 TEST(CaptureIntro, FirstSecondIsBlackAndFlashShowsAt5_05)
