@@ -1,0 +1,140 @@
+// capture.h -- the offline renderer: the real show drawn on a virtual clock into PNGs, a video, a contact sheet and figures
+//
+// Call order (capture_main.cpp does exactly this):
+//   1. parse_options(argc, argv, &options, error)  -- false: one-line reason in error
+//   2. check_outputs(options, error)               -- false: an output cannot be written
+//   3. capture_open(options, error)                -- offscreen display, init_demo, virtual clock
+//   4. run_range(...) or run_sheet(...)            -- draws and writes; false + error on failure
+//   5. capture_close()
+// Every failure is reported by the caller as one line "capture: <reason>" on
+// standard error and a non-zero exit status.
+//
+// Time. The show's clock reads tick_source; capture points it at a virtual
+// millisecond counter. Frame k of a range is drawn at the tick
+// start_ms + round(k * 1000 / fps), i.e. start + k / fps seconds at the
+// clock's 1 ms resolution, so a capture is the same however slow the machine.
+// A range holds round(fps * (end - start)) frames.
+//
+// Getting to the start. The frame driver leaves at most one entry per frame,
+// so the timeline has to be walked to the start time. The tool runs the show
+// at the capture's own frame rate from clock time 0 on the frame grid of the
+// first shot (shot - j / fps for j = ..., 2, 1): frames more than `preroll`
+// seconds before the shot go through the real run_frame with every entry's
+// scene replaced by a function that draws nothing and a 1x1 scissor box, so
+// they cost almost nothing yet leave sync_index, entry_start, shake_amount and
+// the random generator exactly where a full run at that rate leaves them. The
+// last `preroll` seconds are drawn in full (and not written), so state that
+// the scenes keep between frames -- scene_clear_colour, the intro's title
+// word, the fire simulation -- is warmed up. The fire's state at a mid-show
+// start is therefore that of a fire that has run for the pre-roll only, not
+// for every fire frame since time 0; raise --preroll to get closer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum { FRAME_WIDTH = 1024, FRAME_HEIGHT = 768 };
+
+struct CaptureOptions {
+    std::string run_dir;       // working directory of the show ("." by default)
+    double start = 0.0;        // s, first frame of the range
+    double end = 0.0;          // s, end of the range (exclusive); the show's end unless given
+    double fps = 30.0;         // frames per second of show time
+    double preroll = 0.5;      // s drawn in full before the first shot
+    std::string frames_dir;    // PNG frames, frame_000000.png ...; empty = none
+    std::string video_path;    // MP4 H.264 with the soundtrack; empty = none
+    std::string figures_path;  // CSV of per-entry figures; empty = none
+    std::string sheet_path;    // contact sheet PNG; empty = none
+    bool quiet = false;        // no progress bar and no summary table
+    bool help = false;
+};
+
+// The show's length: the end time of the last timeline entry, s.
+double show_length();
+// The number of frames of a range: round(fps * (end - start)).
+int64_t frame_count(double start, double end, double fps);
+// The virtual tick, ms after the clock's zero, of frame k of a range.
+int64_t frame_tick(int64_t start_ms, int64_t k, double fps);
+
+// Parses the command line. Relative output paths are made absolute against the
+// working directory of the call (the tool later changes into run_dir).
+bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *error);
+// Creates the frames folder when missing and checks every output can be written.
+bool check_outputs(const CaptureOptions &options, std::string *error);
+void print_help();
+
+// An RGB picture, top row first, 3 bytes per pixel.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// PNG files (libpng). level is the zlib compression level 0..9.
+bool png_write(const std::string &path, const Image &image, int level, std::string *error);
+bool png_read(const std::string &path, Image *image, std::string *error);
+
+// Reads the 1024x768 back buffer (after glFinish) into image, turning GL's
+// bottom-up rows into top-down rows.
+void read_frame(Image *image);
+// Flips a bottom-up RGB buffer of width x height into image (top-down).
+void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image);
+
+// The show, opened and driven.
+bool capture_open(const CaptureOptions &options, std::string *error);
+void capture_close();
+// Name of an entry's scene function, e.g. "scene_fire" ("scene_?" if unknown).
+const char *scene_name(int entry);
+
+// One drawn frame. Returns false when the show posted its quit request during
+// this frame (the main loop would never present it).
+struct FrameInfo {
+    int64_t tick_ms;      // clock reading of the frame, ms
+    int entry;            // timeline.sync_index after run_frame
+    double render_ms;     // run_frame + glFinish, wall-clock ms
+    float clear[3];       // the clear colour the scene pass used
+};
+bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info);
+// Walks the show up to (not including) shot_ms as described above.
+bool lead_in(int64_t shot_ms, double fps, double preroll);
+
+// Share of the picture's pixels that differ from the clear colour (8-bit compare).
+double drawn_share(const Image &image, const float clear[3]);
+
+// Per-frame figures collected over a run, and their reports.
+struct FrameFigure {
+    int entry;
+    double render_ms;
+    double share;
+};
+bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &figures, std::string *error);
+void print_scene_summary(const std::vector<FrameFigure> &figures);
+// The p-quantile (0..1) of values by the nearest-rank method; 0 for none.
+double quantile(std::vector<double> values, double p);
+
+// Video through the ffmpeg command-line tool: raw RGB frames on its stdin.
+bool video_open(const CaptureOptions &options, int64_t frames, std::string *error);
+bool video_write(const Image &image, std::string *error);
+bool video_close(std::string *error);
+
+// Progress on standard error: a bar with the time left on a terminal, a line
+// every tenth otherwise.
+void progress_begin(const char *what, int64_t total, bool quiet);
+void progress_step(int64_t done);
+void progress_end();
+
+// Contact sheet: labelled thumbnails of the middle of each entry.
+enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = FRAME_WIDTH / THUMB_SCALE,
+       THUMB_HEIGHT = FRAME_HEIGHT / THUMB_SCALE, SHEET_GAP = 8, LABEL_HEIGHT = 34 };
+void sheet_geometry(int cells, int *width, int *height);
+// The top-left corner of cell i (its thumbnail; the label sits below it).
+void sheet_cell_origin(int i, int *x, int *y);
+void sheet_place(Image *sheet, int cell, const Image &frame, const std::string &line1, const std::string &line2);
+
+// The built-in 5x7 label font: draws text in white at scale, returns the width in pixels.
+int label_draw(Image *image, int x, int y, int scale, const std::string &text);
+int label_width(int scale, const std::string &text);
+
+// The runs.
+bool run_range(const CaptureOptions &options, std::string *error);
+bool run_sheet(const CaptureOptions &options, std::string *error);

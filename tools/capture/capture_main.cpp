@@ -1,0 +1,29 @@
+// capture_main.cpp -- the capture tool's entry: options, the offscreen show, one run, one line on failure
+#include <cstdio>
+
+#include "tools/capture/capture.h"
+
+int main(int argc, char **argv)
+{
+    CaptureOptions options;
+    std::string error;
+    if (!parse_options(argc, argv, &options, &error) || (!options.help && !check_outputs(options, &error))) {
+        fprintf(stderr, "capture: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        print_help();
+        return 0;
+    }
+    if (!capture_open(options, &error)) {
+        fprintf(stderr, "capture: %s\n", error.c_str());
+        return 1;
+    }
+    bool ok = options.sheet_path.empty() ? run_range(options, &error) : run_sheet(options, &error);
+    capture_close();
+    if (!ok) {
+        fprintf(stderr, "capture: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+// drive.cpp -- the show opened offscreen and driven frame by frame on a virtual clock
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include "app/display.h"
+#include "app/gl.h"
+#include "app/platform.h"
+#include "camera/freefly.h"
+#include "render/fire.h"
+#include "render/intro.h"
+#include "render/mesh.h"
+#include "text/credits.h"
+#include "timeline/clock.h"
+#include "timeline/timeline.h"
+#include "tools/capture/capture.h"
+
+static uint32_t virtual_ticks = 0;              // ms; what the show's clock reads
+static SceneFn show_scenes[SYNC_ENTRY_COUNT];   // the table's scene functions, kept while they are switched off
+static int64_t last_tick = -1;                  // ms after the zero point of the last frame drawn; -1 before the first
+
+static uint32_t read_virtual_ticks() { return virtual_ticks; }
+
+static void draw_nothing() {}
+
+static const struct {
+    SceneFn fn;
+    const char *name;
+} known_scenes[] = {
+    {scene_intro, "scene_intro"},       {scene_knot, "scene_knot"},       {scene_rings, "scene_rings"},
+    {scene_chevrons, "scene_chevrons"}, {scene_head, "scene_head"},       {scene_figure, "scene_figure"},
+    {scene_lattice, "scene_lattice"},   {scene_car, "scene_car"},         {scene_fire, "scene_fire"},
+    {scene_credits, "scene_credits"},
+};
+
+const char *scene_name(int entry)
+{
+    SceneFn fn = show_scenes[entry] != nullptr ? show_scenes[entry] : sync_table[entry].scene;
+    for (const auto &known : known_scenes) {
+        if (known.fn == fn)
+            return known.name;
+    }
+    return "scene_?";
+}
+
+// Takes every quit request waiting in the event queue; true when there was one.
+static bool quit_requested()
+{
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == quit_event_type())
+            quit = true;
+    }
+    return quit;
+}
+
+bool capture_open(const CaptureOptions &options, std::string *error)
+{
+    // The tool insists on the offscreen display and on silence, whatever the caller's environment says.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(options.run_dir.c_str()) != 0) {
+        *error = "cannot enter --run-dir " + options.run_dir + ": " + strerror(errno);
+        return false;
+    }
+    for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
+        show_scenes[i] = sync_table[i].scene;
+
+    virtual_ticks = 0;
+    tick_source = read_virtual_ticks;
+    if (!create_display()) {
+        *error = "the offscreen display could not be opened (reason above)";
+        return false;
+    }
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(display_window, &width, &height);
+    if (width != FRAME_WIDTH || height != FRAME_HEIGHT) {
+        *error = "the offscreen display is " + std::to_string(width) + "x" + std::to_string(height) +
+                 ", not 1024x768";
+        return false;
+    }
+    // A file that start-up could not load posts the quit request: the show
+    // would end before its first frame.
+    if (quit_requested()) {
+        *error = "start-up asked the show to quit before its first frame";
+        if (last_message_box.count > 0)
+            *error += std::string(" (") + last_message_box.text + ")";
+        *error += "; is --run-dir the show's run folder?";
+        return false;
+    }
+    last_tick = -1;
+    return true;
+}
+
+// Marks a loaded shared library to stay loaded until the process ends.
+static int keep_loaded(struct dl_phdr_info *info, size_t, void *)
+{
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+void capture_close()
+{
+    // Closing the display unloads the GL driver that SDL and libGL loaded on
+    // their own. Keeping every library loaded lets a leak checker run at exit
+    // (the sanitizer build) still name the library an allocation came from.
+    dl_iterate_phdr(keep_loaded, nullptr);
+    destroy_display();
+    SDL_Quit();
+}
+
+bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
+{
+    virtual_ticks = clock_zero + static_cast<uint32_t>(tick_ms);
+    info->tick_ms = tick_ms;
+    memcpy(info->clear, scene_clear_colour, sizeof info->clear);
+
+    if (!scenes_on) {
+        for (SyncEntry &entry : sync_table)
+            entry.scene = draw_nothing;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+
+    // As the main loop does it, minus the swap: the frame stays in the back buffer.
+    auto t0 = std::chrono::steady_clock::now();
+    freefly_update();
+    run_frame();
+    if (scenes_on)
+        glFinish();
+    auto t1 = std::chrono::steady_clock::now();
+    info->render_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    info->entry = timeline.sync_index;
+
+    if (!scenes_on) {
+        glDisable(GL_SCISSOR_TEST);
+        for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
+            sync_table[i].scene = show_scenes[i];
+    }
+    last_tick = tick_ms;
+    return !quit_requested();
+}
+
+bool lead_in(int64_t shot_ms, double fps, double preroll)
+{
+    int64_t preroll_ms = llround(preroll * 1000.0);
+    int64_t j = static_cast<int64_t>(std::ceil(static_cast<double>(shot_ms - last_tick) * fps / 1000.0)) + 1;
+    FrameInfo info;
+    for (; j >= 1; j--) {
+        int64_t t = shot_ms - llround(static_cast<double>(j) * 1000.0 / fps);
+        if (t <= last_tick || t < 0)
+            continue;
+        if (!draw_frame(t, shot_ms - t <= preroll_ms, &info))
+            return false;
+    }
+    return true;
+}
