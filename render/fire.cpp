@@ -109,10 +109,11 @@ void fire_advance(float t)
 }
 
 // Layers 1..49 of one column: the mean of the columns around it one layer
-// down and of itself, over `divisor` (terms + 1). The divisor is a constant
-// per instance so the division compiles to a multiply.
-template <int divisor>
-static void blur_column(const int32_t *const *below, int count, const int32_t *self, int32_t *out)
+// down and of itself, over `divisor` (terms + 1). Count and divisor are
+// constants per instance, so the loop vectorises and the division becomes a
+// multiply.
+template <int count, int divisor>
+static void blur_column(const int32_t *const *below, const int32_t *self, int32_t *out)
 {
     for (int z = 1; z < FIRE_D; z++) {
         int32_t sum = self[z];
@@ -160,11 +161,11 @@ void fire_step(FireGrid &src, FireGrid &dst, float t)
             const int32_t *self = src + cell(x, y, 0);
             int32_t *out = dst + cell(x, y, 0);
             if (count == 9)
-                blur_column<11>(below, 9, self, out);
+                blur_column<9, 11>(below, self, out);
             else if (count == 6)
-                blur_column<8>(below, 6, self, out);
+                blur_column<6, 8>(below, self, out);
             else
-                blur_column<6>(below, 4, self, out);
+                blur_column<4, 6>(below, self, out);
         }
 }
 

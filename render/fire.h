@@ -15,7 +15,9 @@
 // all black and start-up carries on. Never more than the file holds is read.
 //
 // A step: inject the two wave profiles into layer 0 of the source, fade it by
-// e / 5 while e = t - fire_start_time is below 5 s, advance the colour set at
+// e / 5 while e = t - fire_start_time is below 5 s (a negative e, after a
+// clock restart inside the entry, injects nothing rather than negative heat),
+// advance the colour set at
 // most once when e has reached fire_palette_time, then write layers 1..49 of
 // the destination as the truncated mean of the 3x3 columns one layer down
 // plus the cell itself (divisors 11 inner, 8 side, 6 corner). Layer 0 of the

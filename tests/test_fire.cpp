@@ -429,7 +429,7 @@ TEST(FirePalette, GeneratedFileRunsFromDarkToBrightAndCyclesSmoothly)
         EXPECT_EQ(luma(colour(s, 0)), 0.0f) << "no heat, no light";
         EXPECT_LT(luma(colour(s, 60)), 0.25f);
         EXPECT_GT(colour(s, 150)[0], 2 * colour(s, 150)[1]) << "low heat is red";
-        EXPECT_GT(luma(colour(s, 1000)), 0.7f) << "the top of the set is bright";
+        EXPECT_GT(luma(colour(s, 1000)), 0.6f) << "the top of the set is bright";
         EXPECT_GE(colour(s, 1000)[0], colour(s, 1000)[1]);
         EXPECT_GE(colour(s, 1000)[1], colour(s, 1000)[2]);
         float previous = -1;

@@ -3,8 +3,12 @@
 // Runs fire_step on the engine's own code over the show's fire entries (their
 // lengths at a given frame rate, state carried from one to the next) and over
 // a long steady run past the fade-in, and prints histograms of the heat of the
-// cells that are drawn (v > 0), overall and by layer band.
+// cells that are drawn (v > 0), overall and by layer band. It also times
+// fire_advance (one step) and prints the median.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,6 +80,17 @@ int main(int argc, char **argv)
             add_grid(steady, fire_grids[fire_step_count % 2]);
         fire_phase = fire_phase + 1 > 40 ? 0 : fire_phase + 1;
     }
+    // CPU time of one step at full injection, median over many steps.
+    std::vector<double> times;
+    for (int k = 0; k < 5000; k++) {
+        auto begin = std::chrono::steady_clock::now();
+        fire_advance(10.0f);
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
+        fire_phase = fire_phase + 1 > 40 ? 0 : fire_phase + 1;
+    }
+    std::sort(times.begin(), times.end());
+    printf("fire_step: median %.1f us, 10%% %.1f us, 90%% %.1f us over %zu steps\n", times[times.size() / 2],
+           times[times.size() / 10], times[times.size() * 9 / 10], times.size());
     printf("frame rate %.0f\n", fps);
     print("the show's fire entries", show);
     print("steady state past the fade-in", steady);
