@@ -110,7 +110,7 @@ void fire_advance(float t)
 
 // Layers 1..49 of one column: the mean of the columns around it one layer
 // down and of itself, over `divisor` (terms + 1). Count and divisor are
-// constants per instance, so the loop vectorises and the division becomes a
+// constants per instance, so the inner loop unrolls and the division becomes a
 // multiply.
 template <int count, int divisor>
 static void blur_column(const int32_t *const *below, const int32_t *self, int32_t *out)
