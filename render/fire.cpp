@@ -1,5 +1,14 @@
-// fire.cpp -- the volumetric fire (placeholder until the fire lands)
+// fire.cpp -- the heat simulation, its palette and its point rendering
 #include "render/fire.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/gl.h"
+#include "app/platform.h"
+#include "timeline/scene_pass.h"
+#include "timeline/timeline.h"
 
 FireGrid fire_grids[2];
 int32_t fire_step_count = 0;
@@ -11,10 +20,208 @@ float fire_colours[FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES][3];
 int32_t fire_wave_x[80], fire_wave_y[80];
 int32_t fire_shift_x[60], fire_shift_y[60];
 
-void fire_init() {}
-void fire_reset(float) {}
-void fire_advance(float) {}
-void fire_step(FireGrid &, FireGrid &, float) {}
-void fire_render() {}
-void fire_draw(const FireGrid &) {}
-void scene_fire() {}
+// The file's bytes, kept static so that start-up allocates nothing for them.
+static uint8_t palette_bytes[FIRE_PALETTE_BYTES];
+
+static inline int cell(int x, int y, int z) { return x * 1000 + y * 50 + z; }
+
+// Shifts raw so that its minimum is 0, then scales it so that its maximum
+// becomes scale, truncating every value.
+static void scale_table(const float *raw, int32_t *out, int count, float scale)
+{
+    float lowest = raw[0], highest = raw[0];
+    for (int p = 1; p < count; p++) {
+        if (raw[p] < lowest)
+            lowest = raw[p];
+        if (raw[p] > highest)
+            highest = raw[p];
+    }
+    highest -= lowest;
+    float factor = scale / highest;
+    for (int p = 0; p < count; p++) {
+        float shifted = raw[p] - lowest;
+        out[p] = static_cast<int32_t>(shifted * factor);
+    }
+}
+
+void fire_build_tables()
+{
+    const float pi = 3.1415927f;
+    float wave_x[80], wave_y[80], shift_x[60], shift_y[60];
+    for (int p = 0; p < 80; p++) {
+        float a = p * pi / 20;
+        wave_x[p] = static_cast<float>(sin(2 * a) + cos(2 * a));
+        wave_y[p] = static_cast<float>(2 * sin(2 * a) + 3 * cos(4 * a) - sin(a));
+        if (p < 60) {
+            shift_x[p] = static_cast<float>(4 * sin(6 * a) - cos(8 * a) + sin(4 * a / 3) * sin(2 * a / 3));
+            shift_y[p] = static_cast<float>(4 * cos(4 * a) - cos(8 * a) + sin(4 * a / 3) * sin(2 * a));
+        }
+    }
+    scale_table(wave_x, fire_wave_x, 80, 4096.0f);
+    scale_table(wave_y, fire_wave_y, 80, 4096.0f);
+    scale_table(shift_x, fire_shift_x, 60, 60.0f);
+    scale_table(shift_y, fire_shift_y, 60, 60.0f);
+}
+
+int fire_load_palette(const char *path)
+{
+    memset(fire_colours, 0, sizeof fire_colours);
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr)
+        return 0;
+    // Three blocks of 65536 bytes; a short file stops the count early.
+    size_t got = 0;
+    for (int block = 0; block < 3; block++)
+        got += fread(palette_bytes + block * 65536, 1, 65536, file);
+    fclose(file);
+    if (got < FIRE_PALETTE_BYTES)
+        return 0;
+    for (int i = 0; i < FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES; i++)
+        for (int c = 0; c < 3; c++)
+            fire_colours[i][c] = palette_bytes[i * 3 + c] / 255.0f;
+    return 1;
+}
+
+void fire_init()
+{
+    fire_build_tables();
+    memset(fire_grids, 0, sizeof fire_grids);
+    if (!fire_load_palette(FIRE_PALETTE_PATH)) {
+        show_message_box(FIRE_PALETTE_PATH, "Error", MESSAGE_ICON_ERROR);
+        post_quit_message(0);
+    }
+}
+
+void fire_reset(float start)
+{
+    fire_step_count = 0;
+    fire_start_time = static_cast<uint32_t>(start);
+    fire_palette_time = fire_start_time + 0.01f;
+}
+
+void fire_advance(float t)
+{
+    fire_step_count++;
+    if (fire_step_count % 2 == 0)
+        fire_step(fire_grids[1], fire_grids[0], t);
+    else
+        fire_step(fire_grids[0], fire_grids[1], t);
+}
+
+// Layers 1..49 of one column: the mean of the columns around it one layer
+// down and of itself, over `divisor` (terms + 1). Count and divisor are
+// constants per instance, so the inner loop unrolls and the division becomes a
+// multiply.
+template <int count, int divisor>
+static void blur_column(const int32_t *const *below, const int32_t *self, int32_t *out)
+{
+    for (int z = 1; z < FIRE_D; z++) {
+        int32_t sum = self[z];
+        for (int k = 0; k < count; k++)
+            sum += below[k][z - 1];
+        out[z] = sum / divisor;
+    }
+}
+
+void fire_step(FireGrid &src, FireGrid &dst, float t)
+{
+    const int32_t *wave_x = fire_wave_x + fire_shift_x[fire_phase];
+    const int32_t *wave_y = fire_wave_y + fire_shift_y[fire_phase];
+    for (int x = 0; x < FIRE_W; x++)
+        for (int y = 0; y < FIRE_H; y++)
+            src[cell(x, y, 0)] = wave_x[x] + wave_y[y];
+
+    // A negative entry time (the clock restarted inside an entry) would make
+    // negative heat; the fade then holds at 0 instead.
+    float e = t - fire_start_time;
+    if (e < 5) {
+        float fade = e > 0 ? e / 5 : 0.0f;
+        for (int x = 0; x < FIRE_W; x++)
+            for (int y = 0; y < FIRE_H; y++) {
+                int32_t &v = src[cell(x, y, 0)];
+                v = static_cast<int32_t>(fade * v);
+            }
+    }
+
+    if (e >= fire_palette_time) {
+        fire_palette_index++;
+        if (fire_palette_index == FIRE_PALETTE_SETS)
+            fire_palette_index = 0;
+        fire_palette_time += 0.01f;
+    }
+
+    for (int x = 0; x < FIRE_W; x++)
+        for (int y = 0; y < FIRE_H; y++) {
+            const int32_t *below[9];
+            int count = 0;
+            for (int nx = x - 1; nx <= x + 1; nx++)
+                for (int ny = y - 1; ny <= y + 1; ny++)
+                    if (nx >= 0 && nx < FIRE_W && ny >= 0 && ny < FIRE_H)
+                        below[count++] = src + cell(nx, ny, 0);
+            const int32_t *self = src + cell(x, y, 0);
+            int32_t *out = dst + cell(x, y, 0);
+            if (count == 9)
+                blur_column<9, 11>(below, self, out);
+            else if (count == 6)
+                blur_column<6, 8>(below, self, out);
+            else
+                blur_column<4, 6>(below, self, out);
+        }
+}
+
+void fire_draw(const FireGrid &grid)
+{
+    const int last = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES - 1;
+    const int base = fire_palette_index * FIRE_PALETTE_ENTRIES;
+    glBegin(GL_POINTS);
+    for (int z = 0; z < FIRE_D; z++)
+        for (int y = 0; y < FIRE_H; y++)
+            for (int x = 0; x < FIRE_W; x++) {
+                int32_t v = grid[cell(x, y, z)];
+                if (v <= 0)
+                    continue;
+                // Heat beyond the table (late sets, hot cells) takes the last colour.
+                int index = v > last - base ? last : base + v;
+                const float *rgb = fire_colours[index];
+                glColor4f(rgb[0], rgb[1], rgb[2], 0.012f);
+                glVertex3f(x - 10.0f, y - 10.0f, z - 25.0f);
+            }
+    glEnd();
+}
+
+void fire_render()
+{
+    glPointSize(25);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_LIGHTING);
+
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_2D);
+
+    glDisable(GL_DEPTH_TEST);
+
+    fire_draw(fire_grids[fire_step_count % 2 == 0 ? 0 : 1]);
+
+    fire_phase++;
+    if (fire_phase > 40)
+        fire_phase = 0;
+
+    glPointSize(1);
+}
+
+void scene_fire()
+{
+    scene_clear_colour[0] = 0.0f;
+    scene_clear_colour[1] = 0.0f;
+    scene_clear_colour[2] = 0.0f;
+    fire_advance(timeline.entry_time);
+    fire_render();
+}

@@ -1,17 +1,43 @@
 // fire.h -- the volumetric fire: a 20x20x50 heat simulation drawn as blended points
 //
+// Call order: fire_init() once at start-up (needs SDL's event subsystem for
+// the quit request), then fire_reset(0). Each frame of a fire entry,
+// scene_fire() clears to black from the next pass on, takes one step
+// (fire_advance at timeline.entry_time) and draws the grid just written
+// (fire_render). Nothing else resets the state, so the grids, fire_phase and
+// the colour clock carry over from one fire entry to the next, while each
+// entry starts a fresh five-second fade-in of the injection.
+//
 // fire_init() builds the wave tables, zeroes both grids and reads the palette
-// file "textures/palette_64_4.raw" into fire_colours; on a missing or short
-// file it shows the "Error" box with the path and posts the quit request.
-// fire_reset(0) follows once at start-up. Each frame of a fire entry,
-// scene_fire() takes one step (fire_advance) and draws the grid just written.
-// The state carries over from one fire entry to the next.
+// file "textures/palette_64_4.raw" (64 sets x 1024 entries x r, g, b bytes,
+// no header) into fire_colours. A missing, unreadable or short file shows the
+// "Error" box with the path and posts the quit request; fire_colours is then
+// all black and start-up carries on. Never more than the file holds is read.
+//
+// A step: inject the two wave profiles into layer 0 of the source, fade it by
+// e / 5 while e = t - fire_start_time is below 5 s (a negative e, after a
+// clock restart inside the entry, injects nothing rather than negative heat),
+// advance the colour set at
+// most once when e has reached fire_palette_time, then write layers 1..49 of
+// the destination as the truncated mean of the 3x3 columns one layer down
+// plus the cell itself (divisors 11 inner, 8 side, 6 corner). Layer 0 of the
+// destination keeps what it got when it was last the source.
+//
+// Drawing: one point per cell with heat v > 0, colour fire_colours[set * 1024
+// + v] (heat past 1023 reads into the following sets; past the end of the
+// table it takes the last entry), alpha 0.012, size 25, smooth, additive, no
+// depth test, at (x - 10, y - 10, z - 25) world units, the fire rising to +z.
+// fire_render leaves blending and point smoothing on, depth test, lighting and
+// texturing (and texture generation) off on both units, unit 0 active, point
+// size 1.
 #pragma once
 
 #include <cstdint>
 
 enum { FIRE_W = 20, FIRE_H = 20, FIRE_D = 50, FIRE_CELLS = FIRE_W * FIRE_H * FIRE_D };
 enum { FIRE_PALETTE_SETS = 64, FIRE_PALETTE_ENTRIES = 1024 };
+enum { FIRE_PALETTE_BYTES = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES * 3 };   // 196608
+#define FIRE_PALETTE_PATH "textures/palette_64_4.raw"
 
 // Cell (x, y, z) is element x * 1000 + y * 50 + z; z = 0 is the bottom layer.
 typedef int32_t FireGrid[FIRE_CELLS];
@@ -27,9 +53,14 @@ extern int32_t fire_wave_x[80], fire_wave_y[80];     // 0..4096
 extern int32_t fire_shift_x[60], fire_shift_y[60];   // 0..60
 
 void fire_init();
+// The pieces of fire_init: the four tables from the single-precision pi, and
+// the palette read (1 on success, 0 when the file is missing or short, with
+// fire_colours left all black; no message).
+void fire_build_tables();
+int fire_load_palette(const char *path);
 void fire_reset(float start);
 void fire_advance(float t);
-void fire_step(FireGrid &src, FireGrid &dst, float t);
+void fire_step(FireGrid &src, FireGrid &dst, float t);   // writes layer 0 of src, 1..49 of dst
 void fire_render();
 void fire_draw(const FireGrid &grid);
 void scene_fire();
