@@ -82,12 +82,12 @@ Shape build_figure()
                     12);
         // Leg: hip, knee, ankle; foot.
         V3 hip = mirror({5.0, 14.0, 20.0}, side), knee = mirror({10.2, 1.2, 17.4}, side);
-        V3 ankle = mirror({9.6, 11.5, 3.4}, side);
+        V3 ankle = mirror({9.7, 12.0, 1.6}, side);
         parts.push_back(limb({{hip, 4.2}, {lerp(hip, knee, 0.45), 3.9}, {knee, 2.8}}, 28, 24, 1.0, {0, 0, 1}, false, true));
         parts.push_back(limb({{knee, 2.8}, {lerp(knee, ankle, 0.3) + V3{0, 0.9, 0}, 2.9}, {ankle, 1.5}}, 26, 26, 1.0,
                              {0, 0, 1}, false, true));
         parts.push_back(limb({{mirror({9.6, 13.6, 1.6}, side), 1.5}, {mirror({9.8, 10.8, 1.6}, side), 1.7},
-                              {mirror({10.4, 4.6, 1.0}, side), 1.3}}, 20, 18, 0.6, {0, 0, 1}));
+                              {mirror({10.4, 4.6, 1.0}, side), 1.3}}, 20, 18, 0.8, {0, 0, 1}));
     }
     // Torso (open at the waist) and pelvis (open at the top): fitted last.
     parts.push_back(limb({{{0, 12.6, 25.0}, 5.0}, {{0, 11.3, 30.0}, 5.3}, {{0, 10.2, 36.2}, 6.7}, {{0, 9.6, 41.4}, 4.2}},
@@ -119,17 +119,17 @@ Shape build_head(Shape &preview)
 {
     // Head parts, in a head frame: head centre near (0, 17, 50), facing -y.
     std::vector<Limb> head;
-    head.push_back(limb({{{0, 18.6, 45.8}, 2.6}, {{0, 17.8, 49.6}, 4.6}, {{0, 17.6, 53.0}, 4.1}, {{0, 17.9, 55.4}, 1.8}}, 56,
+    head.push_back(limb({{{0, 18.4, 45.0}, 2.6}, {{0, 17.8, 49.6}, 4.6}, {{0, 17.6, 53.0}, 4.1}, {{0, 17.9, 55.4}, 1.8}}, 56,
                         36, 0.98));                                                          // cranium
-    head.push_back(limb({{{0, 15.4, 44.6}, 1.5}, {{0, 14.6, 46.6}, 2.9}, {{0, 15.0, 49.4}, 3.4}}, 36, 22, 0.9,
+    head.push_back(limb({{{0, 16.4, 44.6}, 1.6}, {{0, 16.3, 46.6}, 2.6}, {{0, 16.4, 49.2}, 3.2}}, 36, 22, 0.9,
                         {0, 0, 1}));                                                         // jaw and cheeks
-    head.push_back(limb({{{0, 14.7, 44.3}, 1.0}, {{0, 14.0, 45.2}, 1.1}}, 20, 10, 1.0, {0, 0, 1}));   // chin
-    head.push_back(limb({{{0, 14.2, 50.6}, 0.7}, {{0, 13.2, 48.9}, 0.85}, {{0, 12.9, 48.4}, 0.6}}, 20, 16));   // nose
+    head.push_back(limb({{{0, 15.3, 45.0}, 1.0}, {{0, 14.7, 45.7}, 1.0}}, 20, 10, 1.0, {0, 0, 1}));   // chin
+    head.push_back(limb({{{0, 13.8, 50.8}, 0.6}, {{0, 12.7, 49.0}, 0.8}, {{0, 12.3, 48.4}, 0.55}}, 20, 16));   // nose
     head.push_back(limb({{{-1.4, 13.9, 51.4}, 0.5}, {{0, 13.6, 51.6}, 0.55}, {{1.4, 13.9, 51.4}, 0.5}}, 12, 12,
                         0.8, {0, 0, 1}));                                                    // brow
-    head.push_back(limb({{{-1.0, 13.7, 47.5}, 0.4}, {{0, 13.4, 47.4}, 0.5}, {{1.0, 13.7, 47.5}, 0.4}}, 12, 10,
+    head.push_back(limb({{{-1.0, 14.0, 47.4}, 0.4}, {{0, 13.7, 47.3}, 0.5}, {{1.0, 14.0, 47.4}, 0.4}}, 12, 10,
                         0.9, {0, 0, 1}));                                                    // upper lip
-    head.push_back(limb({{{-0.9, 13.8, 46.8}, 0.4}, {{0, 13.6, 46.7}, 0.45}, {{0.9, 13.8, 46.8}, 0.4}}, 12, 10,
+    head.push_back(limb({{{-0.9, 14.2, 46.6}, 0.4}, {{0, 14.0, 46.5}, 0.45}, {{0.9, 14.2, 46.6}, 0.4}}, 12, 10,
                         0.9, {0, 0, 1}));                                                    // lower lip
     for (double side : {1.0, -1.0}) {
         head.push_back(limb({{mirror({4.2, 18.0, 48.2}, side), 1.1}, {mirror({4.6, 18.3, 50.0}, side), 1.3},
@@ -142,13 +142,13 @@ Shape build_head(Shape &preview)
     for (int i = 0; i < 9; i++) {
         double x = -3.2 + i * 0.8, lift = 0.3 * std::cos((x / 3.6) * 1.5);
         V3 front = {x * 0.8, 14.6 + 0.25 * std::fabs(x), 53.8 + lift};
-        V3 top = {x * 1.02, 17.5, 55.8 + lift + rng.uniform(-0.15, 0.15)};
-        V3 back = {x * 1.1, 21.3, 52.0 + rng.uniform(-0.3, 0.3)};
+        V3 top = {x * 1.02, 17.5, 55.1 + lift + rng.uniform(-0.1, 0.1)};
+        V3 back = {x * 1.1, 21.6, 52.0 + rng.uniform(-0.3, 0.3)};
         V3 end = {x * 1.05, 22.1, 47.8 + rng.uniform(-0.4, 0.4)};
-        head.push_back(limb({{front, 0.5}, {top, 0.75}, {back, 0.8}, {end, 0.45}}, 10, 12, 0.7, {0, 0, 1}));
+        head.push_back(limb({{front, 0.5}, {top, 0.75}, {back, 0.8}, {end, 0.45}}, 10, 12, 0.6, {0, 0, 1}));
     }
     // Neck (open at the shoulders) and the back of the skull, fitted last.
-    head.push_back(limb({{{0, 18.8, 41.6}, 2.4}, {{0, 18.2, 45.5}, 2.2}}, 22, 12, 1.0, {0, 1, 0}, false, true));
+    head.push_back(limb({{{0, 18.6, 43.2}, 2.3}, {{0, 18.2, 47.0}, 2.2}}, 22, 12, 1.0, {0, 1, 0}, false, true));
     head.push_back(limb({{{0, 19.5, 47.4}, 2.5}, {{0, 19.8, 50.0}, 3.6}, {{0, 19.4, 53.0}, 2.5}}, 40, 24, 0.95));
 
     if (!fit_limb_counts(head, 0, 0, HEAD_USED_VERTICES, HEAD_INDEX_COUNT / 3))
