@@ -19,15 +19,13 @@
 // so the timeline has to be walked to the start time. The tool runs the show
 // at the capture's own frame rate from clock time 0 on the frame grid of the
 // first shot (shot - j / fps for j = ..., 2, 1): frames more than `preroll`
-// seconds before the shot go through the real run_frame with every entry's
-// scene replaced by a function that draws nothing and a 1x1 scissor box, so
-// they cost almost nothing yet leave sync_index, entry_start, shake_amount and
-// the random generator exactly where a full run at that rate leaves them. The
-// last `preroll` seconds are drawn in full (and not written), so state that
-// the scenes keep between frames -- scene_clear_colour, the intro's title
-// word, the fire simulation -- is warmed up. The fire's state at a mid-show
-// start is therefore that of a fire that has run for the pre-roll only, not
-// for every fire frame since time 0; raise --preroll to get closer.
+// seconds before the shot go through the real run_frame and the real scenes
+// inside a 1x1 scissor box, so they fill almost no pixels yet leave
+// everything the show carries from frame to frame -- sync_index, entry_start,
+// shake_amount, the random generator, the GL state (the intro's first flash
+// turns face culling off for good), scene_clear_colour, the intro's title word,
+// the fire simulation -- exactly where a full run at that rate leaves it. The
+// last `preroll` seconds are drawn in full and not written.
 #pragma once
 
 #include <cstdint>

@@ -22,13 +22,10 @@
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
-static uint32_t virtual_ticks = 0;              // ms; what the show's clock reads
-static SceneFn show_scenes[SYNC_ENTRY_COUNT];   // the table's scene functions, kept while they are switched off
-static int64_t last_tick = -1;                  // ms after the zero point of the last frame drawn; -1 before the first
+static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
+static int64_t last_tick = -1;       // ms after the zero point of the last frame drawn; -1 before the first
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
-
-static void draw_nothing() {}
 
 static const struct {
     SceneFn fn;
@@ -42,7 +39,7 @@ static const struct {
 
 const char *scene_name(int entry)
 {
-    SceneFn fn = show_scenes[entry] != nullptr ? show_scenes[entry] : sync_table[entry].scene;
+    SceneFn fn = sync_table[entry].scene;
     for (const auto &known : known_scenes) {
         if (known.fn == fn)
             return known.name;
@@ -71,9 +68,6 @@ bool capture_open(const CaptureOptions &options, std::string *error)
         *error = "cannot enter --run-dir " + options.run_dir + ": " + strerror(errno);
         return false;
     }
-    for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
-        show_scenes[i] = sync_table[i].scene;
-
     virtual_ticks = 0;
     tick_source = read_virtual_ticks;
     if (!create_display()) {
@@ -124,9 +118,10 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
     info->tick_ms = tick_ms;
     memcpy(info->clear, scene_clear_colour, sizeof info->clear);
 
+    // A lead-in frame runs every scene for real, so the GL state, the clear
+    // colour, the intro's title word and the fire evolve exactly as in a full
+    // run; the 1x1 scissor box only keeps it from filling pixels.
     if (!scenes_on) {
-        for (SyncEntry &entry : sync_table)
-            entry.scene = draw_nothing;
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
     }
@@ -141,11 +136,8 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
     info->render_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     info->entry = timeline.sync_index;
 
-    if (!scenes_on) {
+    if (!scenes_on)
         glDisable(GL_SCISSOR_TEST);
-        for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
-            sync_table[i].scene = show_scenes[i];
-    }
     last_tick = tick_ms;
     return !quit_requested();
 }
