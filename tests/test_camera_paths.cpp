@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -250,11 +251,11 @@ TEST(CameraPaths, WhatEachPathDoes)
         {5, AX, 5.086379f, 5.086379f}, {5, PZ, -46.599434f, -46.599434f},
         {6, PX, 0, 0},             {6, PY, 5, 5},             {6, PZ, -10, -10},
         {6, AZ, -29.51f, -6.63f},  {7, FOV, 53.13f, 160.64f}, {8, FOV, 53.13f, 174.13f},
-        {9, PZ, -10, -10},         {10, PX, -1, -1},          {10, PZ, -8, -8},
+        {9, PZ, -10, -10},         {10, PX, -1, -1},          {10, PZ, -4.6f, -4.6f},
         {10, FOV, 79.63f, 161.13f}, {11, FOV, 74.6f, 129.6f}, {13, AX, 4.71f, 7.40f},
         {14, FOV, 57.63f, 123.63f}, {15, AX, 7.40f, 9.20f},   {16, AX, 2.13f, 5.97f},
         {16, FOV, 139.63f, 139.63f}, {18, AZ, -10.36f, -3.94f}, {19, AZ, 2.86f, 5.20f},
-        {20, PX, -2, -2},          {20, PY, 14, 14},          {21, AZ, -5.95f, 0},
+        {20, PX, -2, -2},          {20, PY, 5, 5},            {21, AZ, -5.95f, 0},
         {25, AZ, -6.93f, -1.59f},  {26, PX, 0, 0},            {26, PY, 174.2f, 174.2f},
         {26, PZ, 11, 11},          {26, AX, 4.71238f, 4.71238f}, {26, AY, 0, 0},
         {26, FOV, 5.13f, 169.63f}, {27, PX, -45, -45},        {27, PY, -1.5f, -1.5f},
@@ -355,6 +356,55 @@ TEST(CameraPaths, EveryEntrySeesItsSubjectWhereverItsPathGoes)
             EXPECT_GT(seen, 0) << "entry " << e << ", path " << path_index << ", position " << position;
         }
     }
+}
+
+TEST(CameraPaths, ChevronEntriesShowThePiecesLarge)
+{
+    // The ten angle pieces are small and flat, so a path that keeps its
+    // distance shows them as specks. Draw scene_chevrons as the show does
+    // (culling and depth test off, a 4:3 viewport) at every position each
+    // chevron entry reaches, and count the black pixels: never fewer than
+    // 0.8% of the frame, and 2% on average over the entry. A distant view of
+    // the whole row covers about 0.5%.
+    gl_context_open();
+    const int width = 256, height = 192;
+    glViewport(0, 0, width, height);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+
+    float previous_end = 0;
+    int entries = 0;
+    for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
+        const SyncEntry &entry = sync_table[e];
+        float duration = entry.end_time - previous_end;
+        previous_end = entry.end_time;
+        if (entry.scene != scene_chevrons)
+            continue;
+        entries++;
+        const CameraPath &path = camera_paths[entry.path_index & 0xFF];
+        float top = path_position(e, duration);
+        double sum = 0;
+        int frames = 0;
+        for (float position = 1.0f; position <= top; position += 0.05f) {
+            camera_path_play(path, position);
+            glClearColor(0.847f, 0.118f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            camera_apply(camera[0]);
+            scene_chevrons();
+            std::vector<uint8_t> p = read_back_buffer(0, 0, width, height);
+            int black = 0;
+            for (size_t i = 0; i < p.size(); i += 4)
+                black += p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 0;
+            double share = black / double(width * height);
+            EXPECT_GE(share, 0.008) << "entry " << e << ", position " << position;
+            sum += share;
+            frames++;
+        }
+        EXPECT_GE(sum / frames, 0.02) << "entry " << e;
+    }
+    EXPECT_EQ(entries, 10);
+    glViewport(0, 0, 1024, 768);
 }
 
 TEST(LookAt, ReproducesTheRecordedPassOverTheRings)
