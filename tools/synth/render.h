@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr float LIMIT_CEILING_DB = -1.5f;
+constexpr float LIMIT_CEILING_DB = -2.2f;   // MP3 decoding adds up to about 1.1 dB of overshoot
 constexpr float MASTER_GAIN_DB = -6.0f;
 
 struct RenderReport {

@@ -236,12 +236,16 @@ void intro(Score &sc)
     }
     for (int i = 0; i < 11; i++) {
         float t = SCORE_FLASH_A[i];
-        sc.add(t, 0.1f, INST_BOOM, 0, 0.45f, 0.0f, 0.6f);
-        sc.add(t, 0.1f, INST_CRASH, 0, 0.35f, -0.3f, 0.2f);
+        sc.add(t, 0.1f, INST_BOOM, 0, 0.5f, 0.0f, 0.2f);
+        sc.add(t, 0.1f, INST_CRASH, 0, 0.2f, -0.3f, 0.0f);
     }
     static const float clank_pitch[10] = {74, 69, 77, 74, 70, 74, 67, 75, 70, 81};
-    for (int i = 0; i < 10; i++)
-        sc.add(SCORE_FLASH_B[i], 0.1f, INST_CLANK, clank_pitch[i], 0.8f, i % 2 ? 0.45f : -0.45f, 0.5f);
+    for (int i = 0; i < 10; i++) {   // the answer to each boom: a metal clank on a sharp crack
+        double t = SCORE_FLASH_B[i];
+        sc.add(t, 0.1f, INST_CLANK, clank_pitch[i], 1.0f, i % 2 ? 0.45f : -0.45f, 0.5f);
+        sc.add(t, 0.1f, INST_SNARE, 47, 0.9f, 0.0f, 1.0f);
+        sc.add(t, 0.1f, INST_KICK, 40, 0.9f);
+    }
     static const float bells[][2] = {
         {6.6f, 69}, {7.3f, 65}, {8.0f, 64}, {11.4f, 74}, {12.1f, 72}, {12.8f, 69},
         {17.5f, 77}, {18.2f, 74}, {18.9f, 70}, {25.5f, 67}, {26.2f, 70}, {26.9f, 74}, {27.4f, 72},
