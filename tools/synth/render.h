@@ -10,7 +10,7 @@
 #include <vector>
 
 constexpr float LIMIT_CEILING_DB = -2.2f;   // MP3 decoding adds up to about 1.1 dB of overshoot
-constexpr float MASTER_GAIN_DB = -6.0f;
+constexpr float MASTER_GAIN_DB = -6.5f;
 
 struct RenderReport {
     int notes;

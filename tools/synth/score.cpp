@@ -158,7 +158,7 @@ const Section SECTIONS[] = {
     {  26,  27, "A",           0, GROOVE_NONE,  BASS_NONE, THEME_NONE,    0,  0, 0.90f, false },  // the 2/4 bar
     {  27,  34, PROG_B,        0, GROOVE_BREAK, BASS_ROLL, THEME_B_ID,   27,  0, 0.95f, false },  // heads, figures, cars
     {  34,  44, PROG_C,        0, GROOVE_FOUR,  BASS_PUMP, THEME_C_ID,   36,  0, 0.70f, true  },  // lattice
-    {  44,  54, PROG_B,        0, GROOVE_BREAK, BASS_ROLL, THEME_B_ID,   44, 12, 0.90f, false },
+    {  44,  54, PROG_B,        0, GROOVE_BREAK, BASS_ROLL, THEME_B_ID,   44,  0, 0.90f, false },
     {  54,  60, PROG_C,        0, GROOVE_FOUR,  BASS_PUMP, THEME_C_ID,   54,  0, 0.80f, true  },  // lattice
     {  60,  66, PROG_A,        0, GROOVE_FOUR,  BASS_PUMP, THEME_A_ID,   60,  0, 0.95f, true  },  // figures, chevrons
     {  66,  70, PROG_BRIDGE,   0, GROOVE_NONE,  BASS_LONG, THEME_NONE,    0,  0, 0.35f, true  },  // lattice, calm
@@ -166,7 +166,7 @@ const Section SECTIONS[] = {
     {  78,  84, PROG_B,        0, GROOVE_BREAK, BASS_ROLL, THEME_B_ID,   78,  0, 1.00f, false },
     {  84,  90, PROG_C,        0, GROOVE_HALF,  BASS_LONG, THEME_C_ID,   84, -12, 0.65f, true },  // heads, cars: heavy
     {  90,  94, "Gm Bb C A",   0, GROOVE_FOUR,  BASS_PUMP, THEME_NONE,    0,  0, 0.85f, true  },  // build
-    {  94,  98, PROG_C,        0, GROOVE_FOUR,  BASS_PUMP, THEME_C_ID,   94, 12, 1.00f, true  },  // lattice
+    {  94,  98, PROG_C,        0, GROOVE_FOUR,  BASS_PUMP, THEME_C_ID,   94,  0, 1.00f, true  },  // lattice
     {  98, 102, PROG_FIRE,     0, GROOVE_BREAK, BASS_ROLL, THEME_NONE,    0,  0, 1.00f, false },  // fire climax
     { 102, 110, PROG_A,        2, GROOVE_FOUR,  BASS_PUMP, THEME_A_ID,  102,  0, 0.95f, true  },  // finale, a tone up
     { 110, 111, "B",           2, GROOVE_NONE,  BASS_NONE, THEME_NONE,    0,  0, 1.00f, false },  // the 3/4 bar

@@ -57,8 +57,8 @@ const Voicing voicings[INST_COUNT] = {
     {  0.90f, 3.00f, 0.45f, 0.00f, false  },  // boom
     {  0.30f, 1.80f, 0.50f, 0.30f, false  },  // clank
     {  0.43f, 0.05f, 0.00f, 0.00f, true   },  // bass
-    { 0.089f, 1.40f, 0.55f, 0.00f, true   },  // pad
-    {   0.4f, 0.25f, 0.22f, 0.30f, false  },  // lead
+    {  0.07f, 1.40f, 0.55f, 0.00f, true   },  // pad
+    {  0.55f, 0.25f, 0.22f, 0.30f, false  },  // lead
     {  0.16f, 0.20f, 0.20f, 0.32f, false  },  // fire
     { 0.045f, 0.20f, 0.15f, 0.35f, true   },  // arp
     { 0.025f, 4.00f, 0.50f, 0.28f, false  },  // bell
