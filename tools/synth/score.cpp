@@ -363,7 +363,7 @@ void drums(Score &sc, int bar, const Section &s, bool fill)
                 sc.add(t, 0.05f, INST_HAT, 0, accent * (0.45f + 0.45f * e), 0.25f, open ? 0.55f : 0.0f);
         }
     }
-    // A ghost snare before the bar line and a crash at every section start.
+    // A crash opens every section that has a groove, unless a snare roll runs into it.
     if (bar == s.first && s.groove != GROOVE_NONE && !inside_long_shake(sc.bars[bar].start - 0.1))
         sc.add(sc.bars[bar].start, 0.1f, INST_CRASH, 0, 0.55f + 0.3f * e, -0.3f, 0.5f);
 }

@@ -7,9 +7,10 @@
 // words; the outro starts at OUTRO_START_S under the credits. build_score()
 // returns every note of the piece in a fixed order.
 //
-// The tables below copy the show's timeline (cut times, shake windows, fire
-// entries, intro flashes and title triggers); the soundtrack test checks them
-// against the engine's own tables.
+// The tables below copy the show's timeline (intro flashes and title
+// triggers, shake windows, fire entries); the soundtrack test checks the shake
+// windows, the fire runs and the intro, outro and end times against the
+// engine's own tables, and finds an onset at every intro flash in the decoded file.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 // voices.cpp -- the instruments of the score, one function per instrument
 #include "tools/synth/voices.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/synth/dsp.h"
@@ -15,9 +16,13 @@ struct Out {
     float gain_l, gain_r, verb, echo;   // pan gains and sends include the note's level
     bool ducked;
     float stereo_verb, stereo_echo;     // sends of put_stereo, whose samples carry the level
+    int fade_from;                      // the last samples fade to zero, so no note ends in a click
+    float fade_step;
+    float fade(int i) const { return i < fade_from ? 1.0f : (float)(count - i) * fade_step; }
     void put(int i, float v)
     {
         int at = start + i;
+        v *= fade(i);
         if (ducked)
             v *= mix->duck[at / DUCK_STEP];
         mix->left[at] += v * gain_l;
@@ -28,6 +33,8 @@ struct Out {
     void put_stereo(int i, float l, float r)
     {
         int at = start + i;
+        l *= fade(i);
+        r *= fade(i);
         if (ducked) {
             float d = mix->duck[at / DUCK_STEP];
             l *= d;
@@ -48,24 +55,24 @@ struct Voicing {
 // Level, release tail after the held length, sends and side-chain per instrument.
 const Voicing voicings[INST_COUNT] = {
     //   gain   tail   verb   echo  ducked
-    {   0.5f, 0.50f, 0.04f, 0.00f, false  },  // kick
-    {  0.76f, 0.45f, 0.22f, 0.00f, false  },  // snare
+    {   0.5f, 0.80f, 0.04f, 0.00f, false  },  // kick
+    {  0.76f, 0.60f, 0.22f, 0.00f, false  },  // snare
     {   1.8f, 0.40f, 0.28f, 0.00f, false  },  // clap
     {  0.85f, 0.40f, 0.08f, 0.00f, false  },  // hat
     {  0.25f, 3.00f, 0.30f, 0.00f, false  },  // crash
     {  0.44f, 0.70f, 0.25f, 0.00f, false  },  // tom
-    {  0.90f, 3.00f, 0.45f, 0.00f, false  },  // boom
+    {  0.90f, 4.00f, 0.45f, 0.00f, false  },  // boom
     {  0.30f, 1.80f, 0.50f, 0.30f, false  },  // clank
-    {  0.43f, 0.05f, 0.00f, 0.00f, true   },  // bass
-    {  0.07f, 1.40f, 0.55f, 0.00f, true   },  // pad
-    {  0.55f, 0.25f, 0.22f, 0.30f, false  },  // lead
-    {  0.16f, 0.20f, 0.20f, 0.32f, false  },  // fire
-    { 0.045f, 0.20f, 0.15f, 0.35f, true   },  // arp
-    { 0.025f, 4.00f, 0.50f, 0.28f, false  },  // bell
+    {  0.43f, 0.15f, 0.00f, 0.00f, true   },  // bass
+    {  0.07f, 2.50f, 0.55f, 0.00f, true   },  // pad
+    {  0.55f, 0.50f, 0.22f, 0.30f, false  },  // lead
+    {  0.16f, 0.40f, 0.20f, 0.32f, false  },  // fire
+    { 0.045f, 0.30f, 0.15f, 0.35f, true   },  // arp
+    { 0.025f, 5.00f, 0.50f, 0.28f, false  },  // bell
     {  0.07f, 3.50f, 0.35f, 0.00f, false  },  // drone
     {  0.16f, 0.02f, 0.35f, 0.00f, false  },  // riser
     {  0.30f, 0.10f, 0.30f, 0.00f, false  },  // crackle
-    {  0.10f, 1.20f, 0.50f, 0.25f, false  },  // stab
+    {  0.10f, 1.50f, 0.50f, 0.25f, false  },  // stab
 };
 
 uint32_t note_start_value(const Note &n, int start)
@@ -428,7 +435,10 @@ void render_note(const Note &note, Mix &mix)
     float gain = v.gain * note.velocity;
     Out o{&mix, start, count, gain * std::cos((pan + 1) * PI_F / 4) * 1.4142f,
           gain * std::sin((pan + 1) * PI_F / 4) * 1.4142f, v.verb * gain, v.echo * gain, v.ducked,
-          v.verb, v.echo};
+          v.verb, v.echo, 0, 0.0f};
+    int fade_len = std::max(1, std::min(count, (int)(v.tail_s * 0.3f * SAMPLE_RATE)));
+    o.fade_from = count - fade_len;
+    o.fade_step = 1.0f / (float)fade_len;
     switch (note.instrument) {
     case INST_KICK:    kick(note, o); break;
     case INST_SNARE:   snare(note, o); break;
