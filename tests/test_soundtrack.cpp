@@ -1,0 +1,208 @@
+// test_soundtrack.cpp -- the generated soundtrack, decoded the way the show decodes it
+//
+// The content build writes music/tarn_ost.mp3 into the run folder (the tests'
+// working directory). These tests decode it through SDL2_mixer exactly like
+// sound_load() does and check its format, length, level, the hits under the
+// intro's flashes and that it never falls silent; that the generator writes
+// the same file again; and that the score's copy of the timeline matches the
+// engine's tables.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "render/fire.h"
+#include "support/test_files.h"
+#include "text/credits.h"
+#include "timeline/timeline.h"
+#include "tools/synth/score.h"
+
+namespace {
+
+const char *const MUSIC = "music/tarn_ost.mp3";
+const int RATE = 44100;
+
+// The decoded soundtrack, interleaved left/right, shared by the tests.
+struct Decoded {
+    bool ok = false;
+    std::string error;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    std::vector<int16_t> samples;
+};
+
+Decoded decode_like_the_show()
+{
+    Decoded d;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        d.error = std::string("SDL audio: ") + SDL_GetError();
+        return d;
+    }
+    if (Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 2048) != 0) {
+        d.error = std::string("Mix_OpenAudio: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return d;
+    }
+    Mix_QuerySpec(&d.frequency, &d.format, &d.channels);
+    Mix_Chunk *chunk = Mix_LoadWAV(MUSIC);
+    if (chunk == nullptr) {
+        d.error = std::string("Mix_LoadWAV: ") + Mix_GetError();
+    } else {
+        const int16_t *first = reinterpret_cast<const int16_t *>(chunk->abuf);
+        d.samples.assign(first, first + chunk->alen / 2);
+        Mix_FreeChunk(chunk);
+        d.ok = true;
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return d;
+}
+
+const Decoded &decoded()
+{
+    static const Decoded d = decode_like_the_show();
+    return d;
+}
+
+#define REQUIRE_DECODED()                                  \
+    do {                                                   \
+        ASSERT_TRUE(decoded().ok) << decoded().error;      \
+        ASSERT_EQ(decoded().channels, 2);                  \
+        ASSERT_EQ(decoded().frequency, RATE);              \
+        ASSERT_EQ(decoded().format, AUDIO_S16SYS);         \
+    } while (0)
+
+// Mean power (full scale = 1) of both channels over frames [from, from + count).
+double power(const std::vector<int16_t> &s, long from, long count)
+{
+    double sum = 0;
+    for (long i = from; i < from + count; i++) {
+        double l = s[2 * i] / 32768.0, r = s[2 * i + 1] / 32768.0;
+        sum += l * l + r * r;
+    }
+    return sum / (2.0 * (double)count);
+}
+
+// The first onset within 100 ms of t: the first millisecond p whose next
+// 5 ms carry at least six times the power of the 40 ms before p.
+// Returns the onset time in seconds, or -1 when there is none.
+double onset_near(const std::vector<int16_t> &s, double t)
+{
+    const long ms = RATE / 1000, win = 5 * ms, before = 40 * ms;
+    long from = std::lround((t - 0.1) * RATE), to = std::lround((t + 0.1) * RATE);
+    for (long p = from; p <= to; p += ms) {
+        double now = power(s, p, win), past = power(s, p - before, before);
+        if (now > 6.0 * past + 1e-9)
+            return (double)p / RATE;
+    }
+    return -1;
+}
+
+TEST(Soundtrack, DecodesThroughTheMixerToTheWholeShowAt44100HzStereo)
+{
+    REQUIRE_DECODED();
+    double seconds = (double)decoded().samples.size() / 2 / RATE;
+    EXPECT_GE(seconds, SHOW_END_S);
+    EXPECT_LT(seconds, SHOW_END_S + 5.0) << "a long silent tail after the show";
+}
+
+TEST(Soundtrack, PeakStaysBelowMinus0_3dBFS)
+{
+    REQUIRE_DECODED();
+    int peak = 0;
+    for (int16_t v : decoded().samples)
+        peak = std::max(peak, std::abs((int)v));
+    double db = 20.0 * std::log10(std::max(peak, 1) / 32768.0);
+    EXPECT_LT(db, -0.3);
+    EXPECT_GT(db, -6.0) << "far quieter than the mix is made to be";
+}
+
+TEST(Soundtrack, EveryIntroFlashHasAnOnsetWithin30ms)
+{
+    REQUIRE_DECODED();
+    // The flash times of the intro scene that fall inside the intro (the last
+    // time of the second list, 86 s, lies past it).
+    const double flashes[] = {5, 9.5, 13.9, 15.8, 20, 22, 24, 28, 30, 32, 36,
+                              5.5, 10, 14.4, 16.3, 20.5, 22.5, 24.5, 28.5, 30.5};
+    for (double t : flashes) {
+        double at = onset_near(decoded().samples, t);
+        ASSERT_GE(at, 0) << "no onset near the flash at " << t << " s";
+        EXPECT_NEAR(at, t, 0.030) << "flash at " << t << " s";
+    }
+}
+
+TEST(Soundtrack, NeverFallsSilentBetween1sAnd319s)
+{
+    REQUIRE_DECODED();
+    const long half = RATE / 2;
+    double quietest = 1, quietest_at = 0;
+    for (long from = RATE; from + half <= 319L * RATE; from += half) {
+        double p = power(decoded().samples, from, half);
+        if (p < quietest) {
+            quietest = p;
+            quietest_at = (double)from / RATE;
+        }
+    }
+    double db = 10.0 * std::log10(quietest + 1e-20);
+    EXPECT_GT(db, -50.0) << "the half second from " << quietest_at << " s is near silent";
+}
+
+TEST(Soundtrack, TheGeneratorWritesTheSameFileAgain)
+{
+    std::ifstream built(MUSIC, std::ios::binary);
+    ASSERT_TRUE(built) << MUSIC << " is missing from the run folder";
+    std::vector<char> first((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+
+    TempDir dir;
+    std::string out = dir.file("again.mp3");
+    std::string command = std::string("\"") + DOVE_BINARY_DIR + "/tools/synth/tarn_synth\" \"" + out + "\" > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream again(out, std::ios::binary);
+    ASSERT_TRUE(again);
+    std::vector<char> second((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first == second) << "a second render differs from the built file";
+}
+
+TEST(Soundtrack, TheScoreFollowsTheShowsTimeline)
+{
+    EXPECT_FLOAT_EQ((float)INTRO_END_S, sync_table[0].end_time);
+    EXPECT_FLOAT_EQ((float)SHOW_END_S, sync_table[SYNC_ENTRY_COUNT - 1].end_time);
+    // The outro starts where the credits do.
+    int first_credits = 0;
+    while (sync_table[first_credits].scene != scene_credits)
+        first_credits++;
+    EXPECT_FLOAT_EQ((float)OUTRO_START_S, sync_table[first_credits - 1].end_time);
+
+    for (int i = 0; i < EFFECT_WINDOW_COUNT; i++) {
+        ASSERT_EQ(effect_windows[i].kind, WINDOW_SHAKE) << "window " << i;
+        EXPECT_FLOAT_EQ(SCORE_SHAKES[i].start, effect_windows[i].start) << "window " << i;
+        EXPECT_FLOAT_EQ(SCORE_SHAKES[i].end, effect_windows[i].end) << "window " << i;
+    }
+
+    // Runs of fire entries: from the end of the entry before to the end of the last one.
+    std::vector<TimeSpan> runs;
+    for (int i = 1; i < SYNC_ENTRY_COUNT; i++) {
+        if (sync_table[i].scene != scene_fire)
+            continue;
+        if (sync_table[i - 1].scene == scene_fire)
+            runs.back().end = sync_table[i].end_time;
+        else
+            runs.push_back({sync_table[i - 1].end_time, sync_table[i].end_time});
+    }
+    ASSERT_EQ(runs.size(), std::size(SCORE_FIRE));
+    for (size_t i = 0; i < runs.size(); i++) {
+        EXPECT_FLOAT_EQ(SCORE_FIRE[i].start, runs[i].start) << "fire run " << i;
+        EXPECT_FLOAT_EQ(SCORE_FIRE[i].end, runs[i].end) << "fire run " << i;
+    }
+}
+
+} // namespace
