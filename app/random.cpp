@@ -3,7 +3,7 @@
 
 uint32_t random_state = 0;
 
-void demo_srand(uint32_t seed) { random_state = seed; }
+void demo_srand(uint32_t start_value) { random_state = start_value; }
 
 int demo_rand()
 {

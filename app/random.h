@@ -11,5 +11,5 @@
 
 extern uint32_t random_state;   // generator state; 0 at load
 
-void demo_srand(uint32_t seed);
+void demo_srand(uint32_t start_value);
 int demo_rand();                // 0..32767

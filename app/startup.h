@@ -3,7 +3,7 @@
 // Order: scratch buffers; the generator seeded with 23; the sound output and
 // the soundtrack; camera[0]'s defaults; the GL extension entry points; the
 // viewport and projection; the GL state defaults; the identity index arrays;
-// the intro offsets (the first 22 draws after the seed); the texture set; the
+// the intro offsets (the first 22 draws after starting at 23); the texture set; the
 // fire; the two private font files and the six font sets; the soundtrack
 // start; and last clock_start, so clock time 0 is the first moment of music.
 //
