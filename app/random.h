@@ -3,7 +3,7 @@
 // The C library's linear congruential generator, written out so the show's
 // random values do not depend on the platform's rand(): each draw sets
 // state = state * 214013 + 2531011 (mod 2^32) and returns (state >> 16) & 0x7FFF.
-// init_demo seeds it with 23; start-up (intro offsets) and camera_shake are its
+// init_demo starts it at 23; start-up (intro offsets) and camera_shake are its
 // only users, so the offsets and shakes replay identically on every run.
 #pragma once
 
