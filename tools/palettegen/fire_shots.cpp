@@ -15,78 +15,43 @@
 #include <vector>
 
 #include <SDL.h>
-#include <png.h>
 
 #include "app/gl.h"
 #include "render/fire.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
+#include "tools/capture/capture.h"
 
-static void write_png(const std::string &path, int width, int height)
+static void save(const std::string &path, const Image &image)
 {
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        fprintf(stderr, "fire_shots: cannot write %s\n", path.c_str());
+    std::string error;
+    if (!png_write(path, image, 6, &error)) {
+        fprintf(stderr, "fire_shots: %s\n", error.c_str());
         exit(1);
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = height - 1; y >= 0; y--)   // GL rows are bottom first
-        png_write_row(png, pixels.data() + static_cast<size_t>(y) * width * 3);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
 }
 
 static float azimuth = 0;   // radians, about +z, 0 = looking along +y
 
 // A sheet of frames at half size, two to a row, for viewing many at once.
-static std::vector<uint8_t> sheet(1024 * 384 * 4 * 3, 0);   // 2 x 4 cells of 512x384 RGB
+static Image sheet;
 static int sheet_cells = 0;
 
-static void add_to_sheet()
+static void add_to_sheet(const Image &frame)
 {
-    std::vector<uint8_t> pixels(1024 * 768 * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1024, 768, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     int cx = sheet_cells % 2, cy = sheet_cells / 2;
     sheet_cells++;
+    sheet.width = 1024;
+    sheet.height = (sheet_cells + 1) / 2 * 384;
+    sheet.rgb.resize(static_cast<size_t>(sheet.width) * sheet.height * 3, 0);
     for (int y = 0; y < 384; y++)
         for (int x = 0; x < 512; x++)
             for (int c = 0; c < 3; c++) {
                 int sum = 0;
                 for (int k = 0; k < 4; k++)
-                    sum += pixels[((767 - 2 * y - k / 2) * 1024 + 2 * x + k % 2) * 3 + c];
-                sheet[((cy * 384 + y) * 1024 + cx * 512 + x) * 3 + c] = static_cast<uint8_t>(sum / 4);
+                    sum += frame.rgb[((2 * y + k / 2) * 1024 + 2 * x + k % 2) * 3 + c];
+                sheet.rgb[((cy * 384 + y) * 1024 + cx * 512 + x) * 3 + c] = static_cast<uint8_t>(sum / 4);
             }
-}
-
-static void write_sheet(const std::string &path)
-{
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        fprintf(stderr, "fire_shots: cannot write %s\n", path.c_str());
-        exit(1);
-    }
-    int height = (sheet_cells + 1) / 2 * 384;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, 1024, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; y++)
-        png_write_row(png, sheet.data() + static_cast<size_t>(y) * 1024 * 3);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    fclose(file);
 }
 
 static void look(float distance, float height)
@@ -139,6 +104,7 @@ int main(int argc, char **argv)
     // A fade-in like the show's first fire entries, then a steady run.
     int shot = 0;
     std::vector<double> times;
+    Image image;
     for (int f = 0; f <= 10 * fps; f++) {
         float t = f / fps;
         auto begin = std::chrono::steady_clock::now();
@@ -151,20 +117,23 @@ int main(int argc, char **argv)
         if (keep) {
             char name[64];
             snprintf(name, sizeof name, "/shot_%02d_t%04.1f_set%02d.png", shot++, t, fire_palette_index);
-            write_png(out + name, 1024, 768);
+            read_frame(&image);
+            save(out + name, image);
             if (f == 30 || f == 90 || f == 150 || f == 240)
-                add_to_sheet();
+                add_to_sheet(image);
         }
         SDL_GL_SwapWindow(window);
     }
     // From below and above at the steady state.
     frame(10.1f, distance, -15);
-    write_png(out + "/shot_below.png", 1024, 768);
-    add_to_sheet();
+    read_frame(&image);
+    save(out + "/shot_below.png", image);
+    add_to_sheet(image);
     frame(10.2f, distance, 30);
-    write_png(out + "/shot_above.png", 1024, 768);
-    add_to_sheet();
-    write_sheet(out + "/sheet.png");
+    read_frame(&image);
+    save(out + "/shot_above.png", image);
+    add_to_sheet(image);
+    save(out + "/sheet.png", sheet);
 
     std::sort(times.begin(), times.end());
     printf("frame time, steady state, 1024x768: median %.2f ms, min %.2f, max %.2f over %zu frames\n",
