@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/platform.h"
+#include "core/platform.h"
 #include "app/startup.h"
 
 DisplayMode requested_mode = {1024, 768, 32};

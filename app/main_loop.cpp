@@ -4,8 +4,8 @@
 #include <SDL.h>
 
 #include "app/display.h"
-#include "app/keys.h"
-#include "app/platform.h"
+#include "core/keys.h"
+#include "core/platform.h"
 #include "app/sound.h"
 #include "camera/freefly.h"
 #include "timeline/timeline.h"

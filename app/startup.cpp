@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/gl.h"
-#include "app/random.h"
+#include "core/gl.h"
+#include "core/random.h"
 #include "app/sound.h"
 #include "camera/camera.h"
 #include "image/texture.h"
 #include "render/fire.h"
 #include "render/mesh.h"
 #include "text/font.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 
 uint8_t *image_buffer = nullptr;
 uint8_t *work_buffer = nullptr;

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "app/gl.h"
-#include "app/random.h"
+#include "core/gl.h"
+#include "core/random.h"
 
 CameraState camera[2] = {};
 

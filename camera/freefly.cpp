@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "camera/camera.h"
 #include "camera/keyframes.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 #include "timeline/timeline.h"
 
 int num_recs = -1;

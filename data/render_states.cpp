@@ -4,7 +4,7 @@
 // 4..6 cube_512_1..3 (see image/texture.h).
 #include "render/render_state.h"
 
-#include "app/gl.h"
+#include "core/gl.h"
 
 #define NONE TEXTURE_NONE
 #define OFF TEX_GEN_OFF

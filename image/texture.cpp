@@ -1,8 +1,8 @@
 // texture.cpp -- the texture set: loading through the scratch buffers, pixel conversions, upload
 #include "image/texture.h"
 
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "app/startup.h"
 #include "image/bmp.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 

@@ -1,7 +1,7 @@
 // intro.cpp -- the intro scene: texture flashes at fixed times, then eight growing title words
 #include "render/intro.h"
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "app/startup.h"
 #include "render/render_state.h"
 #include "text/font.h"

@@ -1,7 +1,7 @@
 // mesh_scenes.cpp -- the seven meshes' records and their scene functions
 #include "render/mesh.h"
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "mesh_data.h"
 #include "render/render_state.h"
 #include "timeline/scene_pass.h"

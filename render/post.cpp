@@ -1,7 +1,7 @@
 // post.cpp -- drawing the post-effect layers
 #include "render/post.h"
 
-#include "app/gl.h"
+#include "core/gl.h"
 
 void draw_post_layers(const PostLayer *layers, uint32_t mask)
 {

@@ -1,7 +1,7 @@
 // render_state.cpp -- issuing one render-state record
 #include "render/render_state.h"
 
-#include "app/gl.h"
+#include "core/gl.h"
 
 void apply_render_state(const RenderState &state)
 {

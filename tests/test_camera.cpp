@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/gl.h"
-#include "app/random.h"
+#include "core/gl.h"
+#include "core/random.h"
 #include "camera/camera.h"
 #include "support/gl_env.h"
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "camera/camera.h"
 #include "camera/look.h"
 #include "camera/path.h"

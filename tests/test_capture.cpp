@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "support/gl_env.h"
 #include "support/test_files.h"
 #include "tools/capture/capture.h"

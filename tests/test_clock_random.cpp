@@ -1,10 +1,10 @@
 // test_clock_random.cpp -- the demo clock's arithmetic and the show's random generator
 #include <gtest/gtest.h>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "app/startup.h"
 #include "support/gl_env.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 
 TEST(Clock, ReadsZeroRightAfterStart)
 {

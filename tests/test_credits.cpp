@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "support/gl_env.h"
 #include "support/gl_feedback.h"
 #include "text/credits.h"

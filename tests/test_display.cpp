@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/display.h"
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "app/sound.h"
 #include "app/startup.h"
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "render/fire.h"
 #include "support/gl_env.h"
 #include "support/test_files.h"

@@ -10,7 +10,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "support/gl_env.h"
 #include "support/gl_feedback.h"
 #include "support/test_files.h"

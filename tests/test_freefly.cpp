@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include "core/keys.h"
 #include "camera/camera.h"
 #include "camera/freefly.h"
 #include "camera/path.h"
 #include "support/gl_env.h"
 #include "support/test_files.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 #include "timeline/timeline.h"
 
 namespace {

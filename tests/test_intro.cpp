@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "app/startup.h"
 #include "render/intro.h"
 #include "support/gl_env.h"

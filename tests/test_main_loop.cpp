@@ -4,11 +4,11 @@
 #include <SDL.h>
 
 #include "app/display.h"
-#include "app/keys.h"
+#include "core/keys.h"
 #include "app/main_loop.h"
-#include "app/platform.h"
+#include "core/platform.h"
 #include "support/gl_env.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 #include "timeline/timeline.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "app/startup.h"
 #include "render/mesh.h"
 #include "render/render_state.h"

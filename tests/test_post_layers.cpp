@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "render/post.h"
 #include "support/gl_env.h"
 #include "timeline/scene_pass.h"

@@ -1,7 +1,7 @@
 // test_render_state.cpp -- the ten records and apply_render_state, read back from a real GL context
 #include <gtest/gtest.h>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "render/render_state.h"
 #include "support/gl_env.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "support/gl_env.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"

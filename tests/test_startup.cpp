@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/gl.h"
-#include "app/random.h"
+#include "core/gl.h"
+#include "core/random.h"
 #include "app/sound.h"
 #include "app/startup.h"
 #include "camera/camera.h"
 #include "render/mesh.h"
 #include "support/gl_env.h"
 #include "support/test_files.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <sys/stat.h>
 
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "app/startup.h"
 #include "bmp_fixture.h"
 #include "image/texture.h"

@@ -3,13 +3,13 @@
 
 #include <SDL.h>
 
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "camera/camera.h"
 #include "camera/path.h"
 #include "render/post.h"
 #include "support/gl_env.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 #include "timeline/timeline.h"
 
 namespace {

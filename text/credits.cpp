@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "text/font.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"

@@ -3,7 +3,7 @@
 // Each list is one glBitmap: the glyph rasterised by FreeType at the set's em
 // height in pixels as a 1-bit image, placed by its bearings relative to the
 // raster position, and moving the raster position by the glyph's advance.
-#include "app/gl.h"
+#include "core/gl.h"
 #include "text/font_face.h"
 
 #include <cstdio>

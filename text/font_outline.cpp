@@ -9,7 +9,7 @@
 // normals, smoothed across gentle bends so curved walls shade round), and ends
 // with a translation by the glyph's advance. Nothing in a list touches
 // texture state: the title words are sphere-mapped from the eye-space normals.
-#include "app/gl.h"
+#include "core/gl.h"
 #include "text/font_face.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // scene_pass.cpp -- clear, call the entry's scene, copy into a render target when asked
 #include "timeline/scene_pass.h"
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "timeline/timeline.h"
 
 float scene_clear_colour[3] = {0.0f, 0.0f, 0.0f};

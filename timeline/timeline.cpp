@@ -1,12 +1,12 @@
 // timeline.cpp -- the frame driver: entries, camera path, shakes, scene passes, post layers, flashes
 #include "timeline/timeline.h"
 
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "camera/camera.h"
 #include "camera/path.h"
 #include "render/post.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 
 TimelineState timeline = {};
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/gl.h"
-#include "timeline/clock.h"
+#include "core/gl.h"
+#include "core/clock.h"
 
 static SDL_Window *window = nullptr;
 static SDL_GLContext context = nullptr;

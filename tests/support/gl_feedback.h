@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "app/gl.h"
+#include "core/gl.h"
 
 struct FeedbackVertex { float x, y, z; };
 

@@ -11,14 +11,14 @@
 #include <SDL.h>
 
 #include "app/display.h"
-#include "app/gl.h"
-#include "app/platform.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "camera/freefly.h"
 #include "render/fire.h"
 #include "render/intro.h"
 #include "render/mesh.h"
 #include "text/credits.h"
-#include "timeline/clock.h"
+#include "core/clock.h"
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 

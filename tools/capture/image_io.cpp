@@ -5,7 +5,7 @@
 #include <cstring>
 #include <png.h>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "tools/capture/capture.h"
 
 void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image)

@@ -16,7 +16,7 @@
 
 #include <SDL.h>
 
-#include "app/gl.h"
+#include "core/gl.h"
 #include "render/fire.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"

@@ -1,5 +1,5 @@
 // clock.cpp -- the demo clock
-#include "timeline/clock.h"
+#include "core/clock.h"
 
 #include <SDL.h>
 

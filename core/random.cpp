@@ -1,5 +1,5 @@
 // random.cpp -- the show's linear congruential generator
-#include "app/random.h"
+#include "core/random.h"
 
 uint32_t random_state = 0;
 

@@ -1,5 +1,5 @@
 // keys.cpp -- SDL keys to Windows virtual-key codes, and the key table
-#include "app/keys.h"
+#include "core/keys.h"
 
 KeyTable key_table = {};
 

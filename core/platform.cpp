@@ -1,5 +1,5 @@
 // platform.cpp -- message boxes and the quit request on SDL2
-#include "app/platform.h"
+#include "core/platform.h"
 
 #include <SDL.h>
 #include <cstdio>

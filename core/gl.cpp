@@ -1,5 +1,5 @@
 // gl.cpp -- the two extension entry points
-#include "app/gl.h"
+#include "core/gl.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 // queue is that queue: post_quit_message() pushes a quit event behind the
 // events already waiting, so the main loop takes it only after handling them,
 // exactly like a posted WM_QUIT. Window, context and display mode live in
-// display.h, keys in keys.h, sound in sound.h, ticks in timeline/clock.h.
+// display.h, keys in keys.h, sound in sound.h, ticks in core/clock.h.
 //
 // Message boxes block until dismissed. Where no box can be shown (SDL's
 // offscreen or dummy video driver, no display server) the message goes to
