@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include "app/content.h"
 #include "app/display.h"
 #include "core/keys.h"
 #include "core/platform.h"
@@ -21,13 +22,19 @@ int main_loop()
                 return event.user.code;
             if (event.type == SDL_QUIT)
                 return 0;   // the desktop asked the window to close
-            window_proc(event);
+            bool press = false;
+            if (is_fullscreen_toggle(event, &press)) {
+                if (press)
+                    toggle_fullscreen();
+            } else {
+                window_proc(event);
+            }
             loop_state.events++;
             continue;
         }
         if (key_table[VK_ESCAPE] != 0)
             return 0;
-        SDL_GL_SwapWindow(display_window);
+        present_frame();
         loop_state.swaps++;
         freefly_update();
         run_frame();
@@ -37,6 +44,8 @@ int main_loop()
 
 int demo_main()
 {
+    if (!enter_content_folder(executable_folder(), DOVE_DATA_DIR))
+        return 1;
     if (!create_display()) {
         SDL_Quit();
         return 1;

@@ -1,10 +1,13 @@
 // main_loop.h -- the life of the show: open the display, interleave events and frames, close
 //
-// demo_main() opens the display (which runs start-up), runs main_loop() and
+// demo_main() makes the folder holding the content the working folder
+// (app/content.h; none: exit 1), opens the display (which runs start-up), runs main_loop() and
 // tears everything down. main_loop() handles one waiting event per turn; a
 // turn that finds the queue empty ends the show if Escape is held, otherwise
-// presents the previous frame, runs freefly_update() and then run_frame().
-// There is no frame pacing. The loop ends on the quit request (its code is the
+// presents the previous frame (present_frame: the picture scaled into the
+// window, then the swap), runs freefly_update() and then run_frame().
+// F11 and Alt+Enter toggle fullscreen and never reach the key table. There
+// is no frame pacing. The loop ends on the quit request (its code is the
 // result), on a close request from the desktop (0) or on Escape (0).
 #pragma once
 

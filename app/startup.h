@@ -7,7 +7,9 @@
 // fire; the two private font files and the six font sets; the soundtrack
 // start; and last clock_start, so clock time 0 is the first moment of music.
 //
-// A sound output that cannot start prints its code as "%ld \n" on standard
+// With show_options.no_sound no sound output is opened and no soundtrack is
+// loaded or started. A sound output that cannot start says on standard error
+// that --no-sound plays without sound, prints its code as "%ld \n" on standard
 // output and exits with status 1 at once. A texture or palette file that
 // fails posts the quit request and start-up carries on; the main loop then
 // ends before its first frame. Nothing is read or allocated after this.

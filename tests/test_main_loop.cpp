@@ -143,4 +143,49 @@ TEST(Keys, SystemKeysNeverReachTheTable)
     }
 }
 
+TEST(Keys, F11AndAltEnterAreTheFullscreenToggleOnly)
+{
+    struct { SDL_EventType type; SDL_Keycode key; Uint16 mod; Uint8 repeat; bool toggle, press; } cases[] = {
+        {SDL_KEYDOWN, SDLK_F11,      KMOD_NONE,   0, true,  true},
+        {SDL_KEYDOWN, SDLK_F11,      KMOD_NONE,   1, true,  false},   // auto-repeat toggles once
+        {SDL_KEYUP,   SDLK_F11,      KMOD_NONE,   0, true,  false},   // its release is swallowed too
+        {SDL_KEYDOWN, SDLK_F11,      KMOD_LSHIFT, 0, true,  true},
+        {SDL_KEYDOWN, SDLK_RETURN,   KMOD_LALT,   0, true,  true},
+        {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT,   0, true,  true},
+        {SDL_KEYDOWN, SDLK_RETURN,   KMOD_NONE,   0, false, false},   // the recorder's key
+        {SDL_KEYUP,   SDLK_RETURN,   KMOD_LALT,   0, false, false},   // releasing Enter always clears it
+        {SDL_KEYDOWN, SDLK_F12,      KMOD_NONE,   0, false, false},
+        {SDL_KEYDOWN, SDLK_F10,      KMOD_NONE,   0, false, false},
+    };
+    for (const auto &c : cases) {
+        SDL_Event event = {};
+        event.type = c.type;
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.mod;
+        event.key.repeat = c.repeat;
+        bool press = !c.press;
+        EXPECT_EQ(is_fullscreen_toggle(event, &press), c.toggle) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        EXPECT_EQ(press, c.press) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    }
+}
+
+TEST_F(MainLoop, TheFullscreenKeysToggleTheWindowAndNeverReachTheTable)
+{
+    Uint32 before = SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    push_key(SDL_KEYDOWN, SDLK_F11);
+    push_key(SDL_KEYUP, SDLK_F11);
+    Uint32 after_f11 = 0;
+    EXPECT_EQ(main_loop(), 0);   // the recording scene presses Escape in the first frame
+    after_f11 = SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    EXPECT_NE(after_f11, before) << "F11 toggled fullscreen";
+    EXPECT_EQ(key_table[VK_F1 + 10], 0u);
+
+    key_table[VK_ESCAPE] = 0;
+    push_key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, before) << "Alt+Enter toggled back";
+    EXPECT_EQ(key_table[VK_RETURN], 0u);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
 } // namespace

@@ -72,7 +72,8 @@ struct Image {
 bool png_write(const std::string &path, const Image &image, int level, std::string *error);
 bool png_read(const std::string &path, Image *image, std::string *error);
 
-// Reads the 1024x768 back buffer (after glFinish) into image, turning GL's
+// Reads the 1024x768 frame (after glFinish) into image -- the show's picture
+// framebuffer when one is bound for reading, else the back buffer -- turning GL's
 // bottom-up rows into top-down rows.
 void read_frame(Image *image);
 // Flips a bottom-up RGB buffer of width x height into image (top-down).

@@ -22,6 +22,9 @@
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
+static_assert(int(PICTURE_WIDTH) == int(FRAME_WIDTH) && int(PICTURE_HEIGHT) == int(FRAME_HEIGHT),
+              "the capture reads the show's own picture");
+
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
 static int64_t last_tick = -1;       // ms after the zero point of the last frame drawn; -1 before the first
 
@@ -74,13 +77,6 @@ bool capture_open(const CaptureOptions &options, std::string *error)
         *error = "the offscreen display could not be opened (reason above)";
         return false;
     }
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(display_window, &width, &height);
-    if (width != FRAME_WIDTH || height != FRAME_HEIGHT) {
-        *error = "the offscreen display is " + std::to_string(width) + "x" + std::to_string(height) +
-                 ", not 1024x768";
-        return false;
-    }
     // A file that start-up could not load posts the quit request: the show
     // would end before its first frame.
     if (quit_requested()) {
@@ -126,7 +122,7 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
         glScissor(0, 0, 1, 1);
     }
 
-    // As the main loop does it, minus the swap: the frame stays in the back buffer.
+    // As the main loop does it, minus the present: the frame stays in the picture.
     auto t0 = std::chrono::steady_clock::now();
     freefly_update();
     run_frame();
