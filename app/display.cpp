@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/options.h"
 #include "app/startup.h"
@@ -176,6 +177,42 @@ static void abandon_display()
     SDL_ShowCursor(SDL_ENABLE);
 }
 
+// Drivers that show nothing: SDL falls back to them when no display answers.
+static bool is_headless_driver(const char *driver)
+{
+    return driver == nullptr || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0 ||
+           strcmp(driver, "evdev") == 0;
+}
+
+// Starts SDL's video on a real display. Named on purpose in SDL_VIDEODRIVER,
+// any driver is taken as it is. Otherwise SDL would fall back to a headless
+// driver when no display answers -- the show would then play invisibly -- so
+// that is refused; a server that refused one connection is asked twice more,
+// 150 ms apart, so the answer comes within a second.
+bool open_video()
+{
+    const char *asked = getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+            return true;
+        fprintf(stderr, "Demo DOve: the display driver SDL_VIDEODRIVER=%s cannot start: %s\n", asked, SDL_GetError());
+        return false;
+    }
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (attempt > 0)
+            SDL_Delay(150);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            continue;
+        if (!is_headless_driver(SDL_GetCurrentVideoDriver()))
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    fprintf(stderr, "Demo DOve: no display: neither X11 nor Wayland answered (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
+            getenv("DISPLAY") != nullptr ? getenv("DISPLAY") : "unset",
+            getenv("WAYLAND_DISPLAY") != nullptr ? getenv("WAYLAND_DISPLAY") : "unset");
+    return false;
+}
+
 bool create_display()
 {
     // The window class of the original is the X11 / Wayland class here.
@@ -183,10 +220,8 @@ bool create_display()
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "Demo DOve", 1);
     SDL_SetHint(SDL_HINT_APP_NAME, "Demo DOve");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fprintf(stderr, "Demo DOve: no display can be opened: %s\n", SDL_GetError());
-        return false;
-    }
+    if (!open_video())
+        return false;   // open_video said why
 
     const ShowOptions &o = show_options;
     SDL_DisplayMode mode;
@@ -247,7 +282,10 @@ bool create_display()
     SDL_ShowWindow(display_window);
     SDL_RaiseWindow(display_window);
 
-    init_demo();
+    if (!init_demo()) {
+        destroy_display();   // the sound output failed: the desktop comes back before the show exits
+        return false;
+    }
     return true;
 }
 

@@ -18,10 +18,17 @@
 //                  set." and returns false before anything else happens;
 //   window         a decorated, resizable window of window_width x
 //                  window_height, cursor visible.
+// The display must be a real one (X11 or Wayland) unless SDL_VIDEODRIVER
+// names a driver on purpose (the tests' and the capture tool's offscreen one):
+// where SDL would fall back to a headless driver, one line "no display ..."
+// goes to standard error and create_display returns false.
+//
 // All are titled and classed "Demo DOve", double-buffered GL compatibility
 // contexts. With the context current it makes the picture framebuffer, binds
 // it, and runs init_demo. When the window, the context or the picture
-// framebuffer cannot be made it says why on standard error and returns false.
+// framebuffer cannot be made it says why on standard error and returns false;
+// when init_demo fails (no sound output) it tears the display down again and
+// returns false.
 //
 // destroy_display() walks back: scratch buffers freed, the desktop mode back,
 // the cursor shown, the picture framebuffer, the context and the window gone.
@@ -62,6 +69,10 @@ bool find_display_mode(const DisplayMode &mode, SDL_DisplayMode *out);
 // below 1 give an empty rectangle.
 PresentRect present_rect(int drawable_width, int drawable_height);
 
+// Starts SDL's video and events on a real display (the check above); says
+// why on standard error and returns false when there is none. create_display
+// calls it; the show calls it first of all, so "no display" is its one line.
+bool open_video();
 bool create_display();
 void destroy_display();
 

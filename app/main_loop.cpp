@@ -16,6 +16,8 @@ LoopState loop_state = {};
 int main_loop()
 {
     for (;;) {
+        if (quit_signal != 0)
+            return quit_signal_status(quit_signal);   // SIGHUP, SIGQUIT or SIGTERM: end through the teardown
         SDL_Event event;
         if (SDL_PollEvent(&event)) {
             if (event.type == quit_event_type())
@@ -44,11 +46,17 @@ int main_loop()
 
 int demo_main()
 {
-    if (!enter_content_folder(executable_folder(), DOVE_DATA_DIR))
+    install_quit_signals();
+    if (!open_video())
         return 1;
-    if (!create_display()) {
+    if (!enter_content_folder(executable_folder(), DOVE_DATA_DIR)) {
         SDL_Quit();
         return 1;
+    }
+    if (!create_display()) {
+        // create_display has already walked back whatever it had opened.
+        SDL_Quit();
+        return quit_signal != 0 ? quit_signal_status(quit_signal) : 1;
     }
     int code = main_loop();
     destroy_display();

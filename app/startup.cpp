@@ -85,7 +85,7 @@ bool init_demo()
             fprintf(stderr, "Demo DOve: no sound output; demo_dove --no-sound plays the show without sound\n");
             printf("%ld \n", error);
             fflush(stdout);
-            exit(1);
+            return false;   // the caller tears the display down; the show exits 1
         }
         sound_load("music/tarn_ost.mp3");
     }

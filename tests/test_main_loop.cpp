@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <csignal>
+#include <unistd.h>
 
 #include "app/display.h"
 #include "core/keys.h"
@@ -90,9 +92,9 @@ TEST_F(MainLoop, EscapeEndsTheLoopAtTheNextEmptyTurnWithoutDrawing)
 
 TEST_F(MainLoop, AQuitRequestFromStartUpEndsTheLoopBeforeTheFirstSwap)
 {
-    post_quit_message(0);                 // as a failed texture file does during start-up
+    post_quit_message(1);                 // as a failed texture file does during start-up
     push_key(SDL_KEYDOWN, SDLK_b);        // an event that arrives behind it
-    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(main_loop(), 1);
     EXPECT_EQ(loop_state.swaps, 0);
     EXPECT_EQ(loop_state.frames, 0);
 }
@@ -186,6 +188,57 @@ TEST_F(MainLoop, TheFullscreenKeysToggleTheWindowAndNeverReachTheTable)
     EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, before) << "Alt+Enter toggled back";
     EXPECT_EQ(key_table[VK_RETURN], 0u);
     SDL_ShowCursor(SDL_ENABLE);
+}
+
+TEST_F(MainLoop, AQuitSignalEndsTheLoopWithItsStatus)
+{
+    push_key(SDL_KEYDOWN, SDLK_a);
+    quit_signal = SIGHUP;
+    int status = main_loop();
+    quit_signal = 0;
+    EXPECT_EQ(status, 128 + SIGHUP);
+    EXPECT_EQ(loop_state.frames, 0);
+}
+
+// A box that stays up until the test lets it go, like one nobody clicks.
+SDL_atomic_t box_release;
+SDL_atomic_t box_shown;
+int box_nobody_clicks(uint32_t, const char *, const char *)
+{
+    SDL_AtomicSet(&box_shown, 1);
+    while (SDL_AtomicGet(&box_release) == 0)
+        SDL_Delay(10);
+    return 0;
+}
+
+TEST(MessageBox, AQuitSignalEndsTheWaitForABoxNobodyCloses)
+{
+    SDL_AtomicSet(&box_release, 0);
+    SDL_AtomicSet(&box_shown, 0);
+    quit_signal = 0;
+    install_quit_signals();
+    message_box_runner = box_nobody_clicks;
+    SDL_Thread *sender = SDL_CreateThread(
+        [](void *) -> int {
+            while (SDL_AtomicGet(&box_shown) == 0)
+                SDL_Delay(5);
+            SDL_Delay(200);
+            kill(getpid(), SIGTERM);
+            return 0;
+        },
+        "signal sender", nullptr);
+    Uint32 start = SDL_GetTicks();
+    show_message_box("textures/tex5.bmp", "Error", MESSAGE_ICON_ERROR);
+    Uint32 waited = SDL_GetTicks() - start;
+    SDL_WaitThread(sender, nullptr);
+    EXPECT_EQ(quit_signal, SIGTERM);
+    EXPECT_GE(waited, 200u) << "the box was waited for";
+    EXPECT_LT(waited, 3000u) << "until the signal came";
+    EXPECT_STREQ(last_message_box.text, "textures/tex5.bmp");
+    SDL_AtomicSet(&box_release, 1);   // the box thread ends on its own
+    SDL_Delay(50);
+    quit_signal = 0;
+    signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace

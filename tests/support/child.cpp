@@ -84,6 +84,10 @@ ChildRun run_child(const ChildSpec &spec)
             run.saw_text = true;
             seen_at = elapsed();
         }
+        if (spec.wait_for.empty() && spec.send_signal != 0 && !run.saw_text) {
+            run.saw_text = true;   // no text to wait for: the delay counts from the start
+            seen_at = 0.0;
+        }
         if (run.saw_text && spec.send_signal != 0 && !signalled && elapsed() >= seen_at + spec.signal_delay_s) {
             kill(pid, spec.send_signal);
             signalled = true;

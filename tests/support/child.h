@@ -4,7 +4,8 @@
 // (NAME=VALUE; "NAME=" alone unsets NAME), executes argv and collects its
 // standard output and standard error. With a wait_for text it sends
 // send_signal to the child once that text appears on standard error (0:
-// send nothing and wait), signal_delay_s after it. Anything still running after timeout_s is killed
+// send nothing and wait), signal_delay_s after it; without a wait_for text
+// send_signal goes signal_delay_s after the start. Anything still running after timeout_s is killed
 // with SIGKILL and reported as timed_out.
 #pragma once
 
