@@ -2,11 +2,10 @@
 #include "render/intro.h"
 
 #include "core/gl.h"
-#include "app/startup.h"
+#include "core/random.h"
 #include "render/render_state.h"
 #include "text/font.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 float title_start = 0.0f;
 int32_t title_index = 0;
@@ -56,7 +55,7 @@ static void draw_flashes(const float *times, float seconds, float t)
 
 void scene_intro()
 {
-    float t = timeline.entry_time;
+    float t = frame_times.entry_time;
     scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
     glEnable(GL_DEPTH_TEST);
 
@@ -83,4 +82,15 @@ void scene_intro()
     apply_render_state(render_states[1]);
     glDisable(GL_BLEND);
     draw_text_centred(outline_font_base[FONT_ARIAL], outline_glyph_metrics[FONT_ARIAL], title_words[title_index]);
+}
+
+float intro_offset_x[11];
+float intro_offset_y[11];
+
+void init_intro_offsets()
+{
+    for (int i = 0; i < 11; i++) {
+        intro_offset_x[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
+        intro_offset_y[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
+    }
 }

@@ -4,7 +4,7 @@
 #include "core/gl.h"
 #include "mesh_data.h"
 #include "render/render_state.h"
-#include "timeline/scene_pass.h"
+#include "core/frame.h"
 
 const Mesh mesh_figure = {mesh_figure_vertices, nullptr, mesh_figure_indices, FIGURE_VERTEX_COUNT, FIGURE_INDEX_COUNT};
 const Mesh mesh_head = {mesh_head_vertices, nullptr, mesh_head_indices, HEAD_VERTEX_COUNT, HEAD_INDEX_COUNT};
@@ -17,6 +17,14 @@ const Mesh mesh_chevrons = {mesh_chevrons_vertices, nullptr, mesh_chevrons_indic
 
 uint32_t identity_indices_lattice[LATTICE_VERTEX_COUNT];
 uint32_t identity_indices_car[CAR_VERTEX_COUNT];
+
+void init_identity_indices()
+{
+    for (uint32_t i = 0; i < LATTICE_VERTEX_COUNT; i++)
+        identity_indices_lattice[i] = i;
+    for (uint32_t i = 0; i < CAR_VERTEX_COUNT; i++)
+        identity_indices_car[i] = i;
+}
 
 const float SILHOUETTE_CLEAR_COLOUR[3] = {0.847f, 0.118f, 0.0f};
 

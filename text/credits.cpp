@@ -5,8 +5,7 @@
 
 #include "core/gl.h"
 #include "text/font.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 // Where the roll starts and how it moves: line 0 enters the top at 295 s. The
 // step constants are the single-precision values; the arithmetic is double.
@@ -18,7 +17,7 @@ static const double CREDITS_CHAR_WIDTH = 0.02f;   // units per character, for ro
 
 void scene_credits()
 {
-    double t = timeline.absolute_time;
+    double t = frame_times.absolute_time;
     scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
 
     glMatrixMode(GL_PROJECTION);

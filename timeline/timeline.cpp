@@ -9,6 +9,13 @@
 #include "core/clock.h"
 
 TimelineState timeline = {};
+FrameTimes frame_times = {};
+
+void restart_entry_clock()
+{
+    clock_start();
+    frame_times.entry_time = static_cast<float>(clock_seconds());
+}
 
 float path_position(int entry_index, float entry_time)
 {
@@ -61,14 +68,14 @@ void draw_entry_scene(const CameraPath &path, SyncEntry &entry)
 void run_frame()
 {
     // 1. Timing: two clock readings, the first for the entry, the second absolute.
-    timeline.entry_time = static_cast<float>(clock_seconds() - timeline.entry_start);
-    timeline.absolute_time = static_cast<float>(clock_seconds());
+    frame_times.entry_time = static_cast<float>(clock_seconds() - timeline.entry_start);
+    frame_times.absolute_time = static_cast<float>(clock_seconds());
 
     // 2. Advance by at most one entry per frame.
-    if (timeline.absolute_time > sync_table[timeline.sync_index].end_time) {
+    if (frame_times.absolute_time > sync_table[timeline.sync_index].end_time) {
         timeline.sync_index += 1;
-        timeline.entry_start = timeline.entry_start + timeline.entry_time;
-        timeline.entry_time = 0.0f;
+        timeline.entry_start = timeline.entry_start + frame_times.entry_time;
+        frame_times.entry_time = 0.0f;
         if (timeline.sync_index >= SYNC_ENTRY_COUNT) {
             post_quit_message(0);
             timeline.sync_index = 0;
@@ -78,11 +85,11 @@ void run_frame()
     // 3. Camera path.
     SyncEntry &entry = sync_table[timeline.sync_index];
     const CameraPath &path = camera_paths[entry.path_index & 0xFF];
-    camera_path_play(path, path_position(timeline.sync_index, timeline.entry_time));
+    camera_path_play(path, path_position(timeline.sync_index, frame_times.entry_time));
 
     // 4. Shakes, in window order; the strength grows per frame and open window.
     for (const EffectWindow &window : effect_windows) {
-        if (!window_open(window, timeline.absolute_time))
+        if (!window_open(window, frame_times.absolute_time))
             continue;
         if (window.kind == WINDOW_SHAKE) {
             timeline.shake_amount = timeline.shake_amount + 0.02f;
@@ -100,8 +107,8 @@ void run_frame()
 
     // 7. White flashes inside open flash windows.
     for (const EffectWindow &window : effect_windows) {
-        if (window.kind == WINDOW_FLASH && window_open(window, timeline.absolute_time))
-            draw_flash_quad(1.0f, 1.0f, 1.0f, flash_alpha(window, timeline.absolute_time));
+        if (window.kind == WINDOW_FLASH && window_open(window, frame_times.absolute_time))
+            draw_flash_quad(1.0f, 1.0f, 1.0f, flash_alpha(window, frame_times.absolute_time));
     }
 }
 

@@ -35,11 +35,11 @@ enum { SYNC_ENTRY_COUNT = 87, EFFECT_WINDOW_COUNT = 16 };
 extern SyncEntry sync_table[SYNC_ENTRY_COUNT];                 // writable: effect_flags
 extern const EffectWindow effect_windows[EFFECT_WINDOW_COUNT];
 
+// The frame driver's own record. The times it reads from the clock each frame
+// go to frame_times (core/frame.h), where the scenes read them.
 struct TimelineState {
     int32_t sync_index;    // current entry
     float entry_start;     // s, clock reading at which the current entry began
-    float entry_time;      // s since the current entry began
-    float absolute_time;   // s, this frame's clock reading
     float shake_amount;    // current shake strength, grows 0.02 per frame and open window
 };
 extern TimelineState timeline;   // all 0 at start
