@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/frame.h"
 #include "core/gl.h"
 #include "core/random.h"
 #include "app/sound.h"
@@ -50,7 +51,7 @@ bool init_demo()
 
     init_camera_defaults();
     fetch_gl_extensions();
-    glViewport(0, 0, 1024, 768);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     camera_set_projection(53.13f);
     init_gl_defaults();
     init_identity_indices();

@@ -19,16 +19,13 @@ static const float TITLES_FROM = 40.0f;   // s: no word is drawn before
 // three cube images in turn.
 static void draw_flash(int n)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    gl_ortho_2d();
     glDisable(GL_BLEND);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    apply_render_state(render_states[2]);
+    apply_render_state(render_states[RS_FLASH_BASE]);
     float ox = intro_offset_x[n], oy = intro_offset_y[n];
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f); glVertex3f(ox - 2.0f, oy - 2.0f, 0.0f);
@@ -37,7 +34,7 @@ static void draw_flash(int n)
     glTexCoord2f(0.0f, 0.0f); glVertex3f(ox - 2.0f, oy + 2.0f, 0.0f);
     glEnd();
 
-    apply_render_state(render_states[4 + n % 3]);
+    apply_render_state(render_states[RS_FLASH_OVERLAY + n % 3]);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f); glVertex3f(-1.0f, -1.0f, 0.5f);
     glTexCoord2f(1.0f, 1.0f); glVertex3f(1.0f, -1.0f, 0.5f);
@@ -79,7 +76,7 @@ void scene_intro()
     }
     glScalef(scale, scale, scale);
     glTranslatef(0.0f, -0.25f, 0.0f);
-    apply_render_state(render_states[1]);
+    apply_render_state(render_states[RS_TITLE]);
     glDisable(GL_BLEND);
     draw_text_centred(outline_font_base[FONT_ARIAL], outline_glyph_metrics[FONT_ARIAL], title_words[title_index]);
 }

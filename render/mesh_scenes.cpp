@@ -34,7 +34,7 @@ static void draw_silhouette(const Mesh &mesh)
     scene_clear_colour[0] = SILHOUETTE_CLEAR_COLOUR[0];
     scene_clear_colour[1] = SILHOUETTE_CLEAR_COLOUR[1];
     scene_clear_colour[2] = SILHOUETTE_CLEAR_COLOUR[2];
-    apply_render_state(render_states[3]);
+    apply_render_state(render_states[RS_SILHOUETTE]);
     glVertexPointer(3, GL_FLOAT, 0, mesh.vertices);
     glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
 }
@@ -50,7 +50,7 @@ void scene_lattice()
     scene_clear_colour[0] = SILHOUETTE_CLEAR_COLOUR[0];
     scene_clear_colour[1] = SILHOUETTE_CLEAR_COLOUR[1];
     scene_clear_colour[2] = SILHOUETTE_CLEAR_COLOUR[2];
-    apply_render_state(render_states[0]);
+    apply_render_state(render_states[RS_CHROME]);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -64,7 +64,7 @@ void scene_lattice()
 void scene_car()
 {
     glEnable(GL_DEPTH_TEST);
-    apply_render_state(render_states[0]);
+    apply_render_state(render_states[RS_CHROME]);
     glDisable(GL_BLEND);
     glScalef(0.005f, 0.005f, 0.005f);
     glEnableClientState(GL_NORMAL_ARRAY);

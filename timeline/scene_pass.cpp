@@ -16,10 +16,7 @@ void scene_pass(unsigned texture)
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
+    gl_texture_units_off();
 
     sync_table[timeline.sync_index].scene();
     glFlush();

@@ -48,17 +48,17 @@ void draw_entry_scene(const CameraPath &path, SyncEntry &entry)
     if (path.kind == PATH_SPLINE) {
         camera_apply(camera[0]);
         scene_pass(0);
-        post_layers[10].brightness = 1.0f;
+        post_layers[POST_LAYER_WHITE_A].brightness = 1.0f;
     } else if (path.kind == PATH_CROSSFADE) {
         camera_apply(camera[0]);
         scene_pass(RT_VIEW_A);
-        entry.effect_flags |= 0x3000;
+        entry.effect_flags |= POST_MASK_CROSSFADE;
         camera_apply(camera[1]);
         scene_pass(RT_VIEW_B);
-        post_layers[12].brightness = camera[0].weight;
-        post_layers[13].brightness = camera[1].weight;
-        post_layers[10].brightness = camera[0].weight;
-        post_layers[11].brightness = camera[1].weight;
+        post_layers[POST_LAYER_VIEW_A].brightness = camera[0].weight;
+        post_layers[POST_LAYER_VIEW_B].brightness = camera[1].weight;
+        post_layers[POST_LAYER_WHITE_A].brightness = camera[0].weight;
+        post_layers[POST_LAYER_WHITE_B].brightness = camera[1].weight;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -114,16 +114,10 @@ void run_frame()
 
 void draw_flash_quad(float red, float green, float blue, float alpha)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    gl_ortho_2d();
     glLoadIdentity();
 
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
+    gl_texture_units_off();
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);

@@ -17,7 +17,7 @@
 
 struct SyncEntry {
     int32_t path_index;      // index into camera_paths; low 8 bits used
-    uint32_t effect_flags;   // bit i draws post layer i; the driver may OR in 0x3000
+    uint32_t effect_flags;   // bit i draws post layer i; the driver may OR in POST_MASK_CROSSFADE
     float end_time;          // absolute show time, s, at which the entry ends
     SceneFn scene;
 };
@@ -48,7 +48,7 @@ struct CameraPath;
 
 void run_frame();
 // Step 5 of run_frame: one scene pass to the screen for a spline path; for a
-// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, bits 0x3000 set in
+// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, POST_MASK_CROSSFADE set in
 // the entry, layer brightnesses from the weights, and the screen cleared black.
 void draw_entry_scene(const CameraPath &path, SyncEntry &entry);
 void draw_flash_quad(float red, float green, float blue, float alpha);
