@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "core/gl.h"
 #include "core/platform.h"
+#include "image/texture.h"
 
 DisplayMode requested_mode = {1024, 768, 32};
 SDL_Window *display_window = nullptr;
