@@ -112,6 +112,7 @@ TEST(Content, TheShowStartedFromAnotherFolderPlaysItsOwnContent)
                                         real(DOVE_RUN_DIR) + " (keyframes.h is written there)");
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "nothing else to say: " << run.err;
     EXPECT_FALSE(run.timed_out);
+    EXPECT_TRUE(run.exited && run.status == 128 + SIGTERM) << "played until SIGTERM ended it through the teardown";
 }
 
 TEST(Content, TheInstalledTreeHoldsEverythingAndPlays)
@@ -149,6 +150,7 @@ TEST(Content, TheInstalledTreeHoldsEverythingAndPlays)
     EXPECT_NE(run.first_err_line().find(real(prefix.file("share/demo-dove"))), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "nothing else to say: " << run.err;
     EXPECT_FALSE(run.timed_out);
+    EXPECT_TRUE(run.exited && run.status == 128 + SIGTERM) << "played until SIGTERM ended it through the teardown";
 }
 
 } // namespace
