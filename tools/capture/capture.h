@@ -107,7 +107,8 @@ struct FrameFigure {
 };
 bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &figures, std::string *error);
 void print_scene_summary(const std::vector<FrameFigure> &figures);
-// The p-quantile (0..1) of values by the nearest-rank method; 0 for none.
+// The p-quantile (0..1) of values, linear between the two nearest ranks (the
+// median of an even count is the mean of the middle two); 0 for none.
 double quantile(std::vector<double> values, double p);
 
 // Video through the ffmpeg command-line tool: raw RGB frames on its stdin.
