@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
-enum { FRAME_WIDTH = 1024, FRAME_HEIGHT = 768 };
+#include "core/frame.h"
+
+enum { FRAME_WIDTH = SCREEN_WIDTH, FRAME_HEIGHT = SCREEN_HEIGHT };   // the show's screen
 
 struct CaptureOptions {
     std::string run_dir;       // working directory of the show ("." by default)
