@@ -1,9 +1,11 @@
-// main_loop.cpp -- the process entry and the event/frame loop
+// main_loop.cpp -- the process entry, the event/frame loop and its frame pacing
 #include "app/main_loop.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include "app/display.h"
+#include "app/options.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "app/sound.h"
@@ -11,6 +13,56 @@
 #include "timeline/timeline.h"
 
 LoopState loop_state = {};
+FramePacing frame_pacing = {PACING_UNCAPPED, 0, 0, -1, 0};
+
+void pacing_start(bool no_vsync, int refresh_hz)
+{
+    frame_pacing = {PACING_UNCAPPED, 1000000000LL / (refresh_hz > 0 ? refresh_hz : 60), 0, -1, 0};
+    if (no_vsync)
+        SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) == 0)
+        frame_pacing.mode = PACING_ADAPTIVE_VSYNC;
+    else if (SDL_GL_SetSwapInterval(1) == 0)
+        frame_pacing.mode = PACING_VSYNC;
+    else {
+        SDL_GL_SetSwapInterval(0);
+        frame_pacing.mode = PACING_CAPPED;
+    }
+    frame_pacing.next_ns = monotonic_ns();
+}
+
+static void sleep_until_ns(int64_t when_ns)
+{
+    timespec until = {static_cast<time_t>(when_ns / 1000000000LL), static_cast<long>(when_ns % 1000000000LL)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+    }
+}
+
+void pace_frame()
+{
+    FramePacing &p = frame_pacing;
+    int64_t now = monotonic_ns();
+    if (p.mode == PACING_ADAPTIVE_VSYNC || p.mode == PACING_VSYNC) {
+        // A driver may accept a swap interval and still not wait (a virtual
+        // display has no refresh to wait for): then pace by sleeping.
+        if (p.probe_start_ns < 0) {
+            p.probe_start_ns = now;
+        } else if (p.probe_frames < PACING_PROBE_FRAMES && ++p.probe_frames == PACING_PROBE_FRAMES &&
+                   now - p.probe_start_ns < PACING_PROBE_FRAMES * p.period_ns * 3 / 4) {
+            SDL_GL_SetSwapInterval(0);
+            p.mode = PACING_CAPPED;
+            p.next_ns = now;
+        }
+        return;
+    }
+    if (p.mode != PACING_CAPPED)
+        return;
+    p.next_ns += p.period_ns;
+    if (p.next_ns < now - p.period_ns)
+        p.next_ns = now;   // far behind (a slow frame): start counting again from now
+    else if (p.next_ns > now)
+        sleep_until_ns(p.next_ns);
+}
 
 int main_loop()
 {
@@ -29,6 +81,7 @@ int main_loop()
             return 0;
         SDL_GL_SwapWindow(display_window);
         loop_state.swaps++;
+        pace_frame();
         freefly_update();
         run_frame();
         loop_state.frames++;
@@ -41,6 +94,9 @@ int demo_main()
         SDL_Quit();
         return 1;
     }
+    SDL_DisplayMode mode = {};
+    int refresh_hz = SDL_GetWindowDisplayMode(display_window, &mode) == 0 ? mode.refresh_rate : 0;
+    pacing_start(show_options.no_vsync, refresh_hz);
     int code = main_loop();
     destroy_display();
     shutdown_sound();

@@ -1,12 +1,22 @@
 // main_loop.h -- the life of the show: open the display, interleave events and frames, close
 //
-// demo_main() opens the display (which runs start-up), runs main_loop() and
-// tears everything down. main_loop() handles one waiting event per turn; a
-// turn that finds the queue empty ends the show if Escape is held, otherwise
-// presents the previous frame, runs freefly_update() and then run_frame().
-// There is no frame pacing. The loop ends on the quit request (its code is the
-// result), on a close request from the desktop (0) or on Escape (0).
+// demo_main() opens the display (which runs start-up), starts the frame
+// pacing, runs main_loop() and tears everything down. main_loop() handles one
+// waiting event per turn; a turn that finds the queue empty ends the show if
+// Escape is held, otherwise presents the previous frame, waits until the next
+// frame is due (pace_frame), runs freefly_update() and then run_frame(). The
+// loop ends on the quit request (its code is the result), on a close request
+// from the desktop (0) or on Escape (0).
+//
+// Frame pacing keeps the renderer from taking every core (the sound's mixer
+// needs its share). pacing_start() asks for adaptive vsync, then plain vsync;
+// when the display accepts neither, or its swaps turn out not to wait for the
+// refresh (the first PACING_PROBE_FRAMES frames come faster than 3/4 of a
+// refresh period), the loop is capped at the display's refresh rate by
+// sleeping. --no-vsync leaves the loop uncapped, for benchmarks.
 #pragma once
+
+#include <cstdint>
 
 struct LoopState {
     int events;   // events handled
@@ -14,6 +24,23 @@ struct LoopState {
     int frames;   // frames drawn by run_frame
 };
 extern LoopState loop_state;   // counts since the program started
+
+enum PacingMode { PACING_UNCAPPED = 0, PACING_ADAPTIVE_VSYNC, PACING_VSYNC, PACING_CAPPED };
+enum { PACING_PROBE_FRAMES = 30 };
+
+struct FramePacing {
+    PacingMode mode;
+    int64_t period_ns;        // one refresh of the display
+    int64_t next_ns;          // capped: when the next frame is due
+    int64_t probe_start_ns;   // vsync: when the probe's first frame was presented; -1 before
+    int probe_frames;         // vsync: frames presented since then; the probe is over at PACING_PROBE_FRAMES
+};
+extern FramePacing frame_pacing;
+
+// After the display is open. refresh_hz 0 means the display did not say (60 is assumed).
+void pacing_start(bool no_vsync, int refresh_hz);
+// Right after each swap: sleeps when capped, checks that vsync really waits.
+void pace_frame();
 
 int main_loop();
 // The process entry: returns the exit code (1 when the display could not be opened).

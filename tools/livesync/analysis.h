@@ -1,0 +1,47 @@
+// analysis.h -- finds flashes in a picture's brightness and hits in a sound, and the offsets between them
+//
+// All times are seconds on one timeline (the recording's). Sound is mono
+// 16-bit at `rate` samples per second, its first sample at `start`.
+//
+// Call order: flash_onsets() on the brightness of each video frame; for the
+// show, expected_to_found() pairs them with the flash times the show draws;
+// sound_onset() finds the hit near each. A hit is the first millisecond whose
+// next 5 ms carry at least six times the power of the 40 ms before it.
+// summarise() gives the median and the spread of what was found.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct Frame {
+    double time;   // presentation time, s
+    double luma;   // mean brightness
+};
+
+struct Sound {
+    double start;                  // s: time of samples[0]
+    int rate;                      // samples per second
+    std::vector<int16_t> samples;  // mono
+};
+
+struct Summary {
+    int count;
+    double median, min, max, spread;   // ms; spread = max - min
+};
+
+// Times of the frames at which the picture turns bright: the first frame
+// above lo + 0.3 (hi - lo) after one below it (lo, hi: the darkest and
+// brightest frames). Empty when the brightness hardly varies.
+std::vector<double> flash_onsets(const std::vector<Frame> &frames);
+
+// For each expected time (s of the show, ascending), the found flash that
+// follows the previous pair by the same interval within `tolerance` s; the
+// first expected time pairs with the first found flash. -1 where none fits.
+std::vector<double> expected_to_found(const std::vector<double> &expected, const std::vector<double> &found,
+                                      double tolerance);
+
+// The first hit in [from, to] s, or -1 when there is none.
+double sound_onset(const Sound &sound, double from, double to);
+
+// Median, range and spread of the values >= -1e8 (misses are given as -1e9).
+Summary summarise(const std::vector<double> &values_ms);

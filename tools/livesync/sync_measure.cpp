@@ -1,0 +1,132 @@
+// sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
+//
+//   sync_measure --luma FILE --audio FILE --audio-start S [--music FILE] [--chain-ms X] [--calibration]
+//
+// --luma: the brightness of each recorded frame as ffmpeg's metadata filter
+// prints it (signalstats, "pts_time:" lines followed by "...YAVG=" lines).
+// --audio: the recorded sound, raw mono 16-bit 44100 Hz, its first sample at
+// --audio-start seconds of the recording's timeline. --music: the soundtrack
+// decoded the same way, to place each hit in the music itself against its
+// flash. --chain-ms: the recording chain's own offset, measured with
+// --calibration on a recording of flash_click, subtracted from every figure.
+//
+// Offsets are sound minus picture in ms: positive when the sound is late.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "analysis.h"
+#include "render/intro.h"
+
+static const int RATE = 44100;
+static const double LAST_FLASH_S = 38.0;   // the intro's flashes; titles follow at 40 s
+
+static bool read_luma(const char *path, std::vector<Frame> *frames)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    double time = -1;
+    while (std::getline(in, line)) {
+        size_t at = line.find("pts_time:");
+        if (at != std::string::npos)
+            time = atof(line.c_str() + at + 9);
+        at = line.find("YAVG=");
+        if (at != std::string::npos && time >= 0)
+            frames->push_back({time, atof(line.c_str() + at + 5)});
+    }
+    return true;
+}
+
+static bool read_raw(const char *path, double start, Sound *sound)
+{
+    FILE *f = fopen(path, "rb");
+    if (f == nullptr)
+        return false;
+    sound->start = start;
+    sound->rate = RATE;
+    int16_t buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 2, 4096, f)) > 0)
+        sound->samples.insert(sound->samples.end(), buffer, buffer + n);
+    fclose(f);
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    const char *luma = nullptr, *audio = nullptr, *music = nullptr;
+    double audio_start = 0, chain_ms = 0;
+    bool calibration = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        bool more = i + 1 < argc;
+        if (a == "--luma" && more) luma = argv[++i];
+        else if (a == "--audio" && more) audio = argv[++i];
+        else if (a == "--audio-start" && more) audio_start = atof(argv[++i]);
+        else if (a == "--music" && more) music = argv[++i];
+        else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
+        else if (a == "--calibration") calibration = true;
+        else {
+            fprintf(stderr, "sync_measure: unknown or incomplete argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::vector<Frame> frames;
+    Sound recorded, track;
+    if (luma == nullptr || !read_luma(luma, &frames) || audio == nullptr || !read_raw(audio, audio_start, &recorded)) {
+        fprintf(stderr, "sync_measure: needs a readable --luma and --audio\n");
+        return 2;
+    }
+    if (music != nullptr && !read_raw(music, 0.0, &track)) {
+        fprintf(stderr, "sync_measure: cannot read %s\n", music);
+        return 2;
+    }
+    std::vector<double> found = flash_onsets(frames);
+    printf("frames %zu, flashes seen %zu\n", frames.size(), found.size());
+
+    std::vector<double> offsets;
+    if (calibration) {
+        for (size_t i = 0; i < found.size(); i++) {
+            double hit = sound_onset(recorded, found[i] - 0.08, found[i] + 0.4);
+            double ms = hit < 0 ? -1e9 : (hit - found[i]) * 1000.0;
+            offsets.push_back(ms);
+            if (hit < 0) printf("click %2zu  no hit\n", i + 1);
+            else printf("click %2zu  %+7.1f ms\n", i + 1, ms);
+        }
+        Summary s = summarise(offsets);
+        printf("chain offset: median %+.1f ms, spread %.1f ms (%+.1f .. %+.1f), %d clicks\n", s.median, s.spread,
+               s.min, s.max, s.count);
+        printf("chain_ms %.1f\n", s.median);
+        return s.count > 0 ? 0 : 1;
+    }
+
+    std::set<float> times;
+    for (int i = 0; i < 11; i++) {
+        if (flash_times_a[i] < LAST_FLASH_S) times.insert(flash_times_a[i]);
+        if (flash_times_b[i] < LAST_FLASH_S) times.insert(flash_times_b[i]);
+    }
+    std::vector<double> expected(times.begin(), times.end());
+    std::vector<double> seen = expected_to_found(expected, found, 0.2);
+    for (size_t i = 0; i < expected.size(); i++) {
+        double in_music = 0;   // where the hit lies in the music against its flash
+        if (!track.samples.empty()) {
+            double at = sound_onset(track, expected[i] - 0.1, expected[i] + 0.1);
+            if (at >= 0) in_music = at - expected[i];
+        }
+        double hit = seen[i] < 0 ? -1 : sound_onset(recorded, seen[i] + in_music - 0.08, seen[i] + in_music + 0.4);
+        double ms = hit < 0 ? -1e9 : (hit - seen[i] - in_music) * 1000.0 - chain_ms;
+        offsets.push_back(ms);
+        if (seen[i] < 0) printf("flash %2zu at %6.2f s  not seen\n", i + 1, expected[i]);
+        else if (hit < 0) printf("flash %2zu at %6.2f s  no hit\n", i + 1, expected[i]);
+        else printf("flash %2zu at %6.2f s  %+7.1f ms\n", i + 1, expected[i], ms);
+    }
+    Summary s = summarise(offsets);
+    printf("median %+.1f ms, spread %.1f ms (%+.1f .. %+.1f), %d of %zu flashes measured\n", s.median, s.spread, s.min,
+           s.max, s.count, expected.size());
+    return s.count == static_cast<int>(expected.size()) ? 0 : 1;
+}
