@@ -13,11 +13,11 @@
 #include "timeline/timeline.h"
 
 LoopState loop_state = {};
-FramePacing frame_pacing = {PACING_UNCAPPED, 0, 0, -1, 0};
+FramePacing frame_pacing = {PACING_UNCAPPED, 0, 0, -1, 0, -1, -1};
 
 void pacing_start(bool no_vsync, int refresh_hz)
 {
-    frame_pacing = {PACING_UNCAPPED, 1000000000LL / (refresh_hz > 0 ? refresh_hz : 60), 0, -1, 0};
+    frame_pacing = {PACING_UNCAPPED, 1000000000LL / (refresh_hz > 0 ? refresh_hz : 60), 0, -1, 0, -1, -1};
     if (no_vsync)
         SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) == 0)
@@ -64,6 +64,18 @@ void pace_frame()
         sleep_until_ns(p.next_ns);
 }
 
+// The time from reading the clock for a frame to that frame's swap, averaged
+// over about ten frames: the audio clock reads ahead by that much.
+static void note_picture_lead()
+{
+    FramePacing &p = frame_pacing;
+    if (p.drawn_ns < 0)
+        return;
+    int64_t took = monotonic_ns() - p.drawn_ns;
+    p.lead_ns = p.lead_ns < 0 ? took : p.lead_ns + (took - p.lead_ns) / 10;
+    sound_set_picture_lead(p.lead_ns);
+}
+
 int main_loop()
 {
     for (;;) {
@@ -81,8 +93,10 @@ int main_loop()
             return 0;
         SDL_GL_SwapWindow(display_window);
         loop_state.swaps++;
+        note_picture_lead();
         pace_frame();
         freefly_update();
+        frame_pacing.drawn_ns = monotonic_ns();
         run_frame();
         loop_state.frames++;
     }

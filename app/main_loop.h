@@ -14,6 +14,9 @@
 // refresh (the first PACING_PROBE_FRAMES frames come faster than 3/4 of a
 // refresh period), the loop is capped at the display's refresh rate by
 // sleeping. --no-vsync leaves the loop uncapped, for benchmarks.
+//
+// The loop also measures how long a frame takes from reading the clock to its
+// swap and tells the audio clock, which reads ahead by that much.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +37,8 @@ struct FramePacing {
     int64_t next_ns;          // capped: when the next frame is due
     int64_t probe_start_ns;   // vsync: when the probe's first frame was presented; -1 before
     int probe_frames;         // vsync: frames presented since then; the probe is over at PACING_PROBE_FRAMES
+    int64_t drawn_ns;         // when the last frame began to be drawn; -1 before the first
+    int64_t lead_ns;          // average time from drawing a frame to its swap; -1 before the first
 };
 extern FramePacing frame_pacing;
 

@@ -13,7 +13,7 @@
 
 Mix_Chunk *sound_sample = nullptr;
 int sound_channel = 0;
-AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, 0.0, -1, 0};
+AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, 0, 0.0, -1, 0};
 DropoutCounter dropouts = {SOUND_RATE, SOUND_BUFFER_SAMPLES, -1, 0.0, 0.0, 0};
 bool sound_clock_active = false;
 
@@ -108,7 +108,7 @@ void sound_load(const char *path)
 
 // --- the audio clock's arithmetic ---
 
-AudioClock audio_clock_new(int rate, int latency) { return {rate, latency, 0.0, -1, 0}; }
+AudioClock audio_clock_new(int rate, int latency) { return {rate, latency, 0, 0.0, -1, 0}; }
 
 double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
 {
@@ -118,9 +118,9 @@ double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
         return clock->position;
     }
     // Nothing past the samples handed over can have been heard: a stalled
-    // output holds the position there.
-    double ceiling = static_cast<double>(report.samples);
-    double target = report.samples - clock->latency + (now_ns - report.time_ns) * 1e-9 * rate;
+    // output holds the position there (plus the picture's lead).
+    double ceiling = static_cast<double>(report.samples + clock->lead);
+    double target = report.samples - clock->latency + clock->lead + (now_ns - report.time_ns) * 1e-9 * rate;
     target = std::min(target, ceiling);
 
     double next = target;
@@ -198,6 +198,12 @@ uint32_t audio_ticks()
 {
     double position = audio_clock_advance(&audio_clock, sound_mix_report(), monotonic_ns());
     return static_cast<uint32_t>(position * 1000.0 / audio_clock.rate);
+}
+
+void sound_set_picture_lead(int64_t ns)
+{
+    double seconds = std::clamp(ns * 1e-9, 0.0, AUDIO_LEAD_MAX_SECONDS);
+    audio_clock.lead = static_cast<int>(seconds * audio_clock.rate);
 }
 
 void sound_play()

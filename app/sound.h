@@ -18,10 +18,14 @@
 // to the device and notes when (MixReport). The position the listener hears
 // is that count minus the output latency (the samples queued ahead of the
 // one being mixed), moved on with the monotonic clock between callbacks.
+// A frame drawn now is seen a little later (drawing, then the swap): the
+// clock reads ahead by that lead (sound_set_picture_lead, measured by the main
+// loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
 // audio_clock_advance() turns reports into a position that never runs
-// backwards, never passes the samples handed over (when the sound stalls, show
-// time stalls with it and catches up when it resumes), steps over large
-// disagreements and slews small ones away over AUDIO_SLEW_SECONDS.
+// backwards, never passes the samples handed over by more than the lead (when
+// the sound stalls, show time stalls with it and catches up when it resumes),
+// steps over large disagreements and slews small ones away over
+// AUDIO_SLEW_SECONDS.
 //
 // Dropouts. A device that ran dry played silence, so the mixer is called late
 // by that much for good: the wall time since the first callback runs ahead of
@@ -44,6 +48,7 @@ enum {
 constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
 constexpr double AUDIO_STEP_SECONDS = 0.1;      // a larger one is stepped over (forwards only)
+constexpr double AUDIO_LEAD_MAX_SECONDS = 0.1;  // the most the clock reads ahead for the picture's way
 
 // What the mixer callback last published.
 struct MixReport {
@@ -55,6 +60,7 @@ struct MixReport {
 struct AudioClock {
     int rate;               // samples per second of the output
     int latency;            // samples queued ahead of the listener when the mixer runs
+    int lead;               // samples: how long a frame drawn now takes to reach the screen
     double position;        // samples: the last position handed out; never decreases
     int64_t position_ns;    // when it was handed out; -1 before the first reading
     int steps;              // disagreements stepped over rather than slewed
@@ -100,5 +106,7 @@ void dropout_note(DropoutCounter *counter, int64_t samples_before, int64_t now_n
 // The latest report of the running output, and the tick source built on it
 // (milliseconds of the heard position).
 MixReport sound_mix_report();
+// How long, in ns, a frame takes from reading the clock to being on screen.
+void sound_set_picture_lead(int64_t ns);
 uint32_t audio_ticks();
 int64_t monotonic_ns();

@@ -92,11 +92,13 @@ stop_recording() {
 analyse() {
   local name=$1; shift
   ffmpeg -nostdin -loglevel error -y -copyts -i "$work/$name.nut" -map 0:v \
-    -vf "signalstats,metadata=print:file=$work/$name.luma" -f null -
+    -vf "settb=1/1000000,signalstats,metadata=print:file=$work/$name.luma" -f null -
   ffmpeg -nostdin -loglevel error -y -copyts -i "$work/$name.nut" -map 0:a -f s16le -ac 1 -ar 44100 "$work/$name.raw"
-  local start
-  start=$(ffprobe -v error -select_streams a -show_entries stream=start_time -of csv=p=0 "$work/$name.nut")
-  "$tools/sync_measure" --luma "$work/$name.luma" --audio "$work/$name.raw" --audio-start "$start" "$@"
+  # The recorder may lose sound packets when it is starved: each packet is
+  # placed by its own timestamp.
+  ffprobe -v error -select_streams a -show_entries packet=pts_time,size -of csv=p=0 "$work/$name.nut" \
+    >"$work/$name.packets"
+  "$tools/sync_measure" --luma "$work/$name.luma" --audio "$work/$name.raw" --audio-packets "$work/$name.packets" "$@"
 }
 
 echo "live-sync: calibrating the recording chain with flash_click"

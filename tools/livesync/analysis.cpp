@@ -27,19 +27,24 @@ std::vector<double> flash_onsets(const std::vector<Frame> &frames)
     return out;
 }
 
-std::vector<double> expected_to_found(const std::vector<double> &expected, const std::vector<double> &found,
-                                      double tolerance)
+// Pairs expected times with found ones, the first pair given: each next
+// expected time is looked for at the interval from the last pair.
+static std::vector<double> pair_from(const std::vector<double> &expected, const std::vector<double> &found,
+                                     size_t e0, size_t f0, double tolerance, int *pairs, double *error)
 {
     std::vector<double> out(expected.size(), -1.0);
-    if (expected.empty() || found.empty())
-        return out;
-    out[0] = found[0];
-    double last_expected = expected[0], last_found = found[0];
-    for (size_t i = 1; i < expected.size(); i++) {
+    out[e0] = found[f0];
+    *pairs = 1;
+    *error = 0;
+    double last_expected = expected[e0], last_found = found[f0];
+    for (size_t i = e0 + 1; i < expected.size(); i++) {
+        // The picture may have waited for the sound since the last pair, so
+        // a flash may come up to `tolerance` early and up to a second late.
         double want = last_found + (expected[i] - last_expected);
-        double best = -1, best_error = tolerance;
+        double best = -1, best_error = 1e9;
         for (double f : found) {
-            if (std::fabs(f - want) <= best_error) {
+            double e = f < want ? (want - f) / tolerance : (f - want) / 1.0;
+            if (f > last_found && e <= 1.0 && std::fabs(f - want) < best_error) {
                 best = f;
                 best_error = std::fabs(f - want);
             }
@@ -48,9 +53,34 @@ std::vector<double> expected_to_found(const std::vector<double> &expected, const
         if (best >= 0) {
             last_expected = expected[i];
             last_found = best;
+            ++*pairs;
+            *error += best_error;
         }
     }
     return out;
+}
+
+std::vector<double> expected_to_found(const std::vector<double> &expected, const std::vector<double> &found,
+                                      double tolerance)
+{
+    std::vector<double> best(expected.size(), -1.0);
+    int best_pairs = 0;
+    double best_error = 0;
+    // Every way to pair a first flash; the one that pairs the most (and
+    // closest) wins, so a late or a stray first flash does not throw it off.
+    for (size_t e = 0; e < expected.size(); e++) {
+        for (size_t f = 0; f < found.size(); f++) {
+            int pairs;
+            double error;
+            std::vector<double> out = pair_from(expected, found, e, f, tolerance, &pairs, &error);
+            if (pairs > best_pairs || (pairs == best_pairs && error < best_error)) {
+                best = out;
+                best_pairs = pairs;
+                best_error = error;
+            }
+        }
+    }
+    return best;
 }
 
 // Mean power of samples [from, from + count), full scale 1.
@@ -64,16 +94,40 @@ static double power(const Sound &s, long from, long count)
     return sum / static_cast<double>(count);
 }
 
+// The last anchor at or before the sample (or the time), or the start.
+static Anchor anchor_before(const Sound &sound, long sample, double time, bool by_sample)
+{
+    Anchor a = {0, sound.start};
+    for (const Anchor &x : sound.anchors) {
+        if (by_sample ? x.sample > sample : x.time > time)
+            break;
+        a = x;
+    }
+    return a;
+}
+
+double sample_time(const Sound &sound, long sample)
+{
+    Anchor a = anchor_before(sound, sample, 0, true);
+    return a.time + static_cast<double>(sample - a.sample) / sound.rate;
+}
+
+long time_sample(const Sound &sound, double time)
+{
+    Anchor a = anchor_before(sound, 0, time, false);
+    return a.sample + std::lround((time - a.time) * sound.rate);
+}
+
 double sound_onset(const Sound &sound, double from, double to)
 {
     const long ms = sound.rate / 1000, window = 5 * ms, before = 40 * ms;
-    long first = std::lround((from - sound.start) * sound.rate);
-    long last = std::lround((to - sound.start) * sound.rate);
+    long first = time_sample(sound, from);
+    long last = time_sample(sound, to);
     first = std::max(first, before);
     last = std::min(last, static_cast<long>(sound.samples.size()) - window);
     for (long p = first; p <= last; p += ms)
         if (power(sound, p, window) > 6.0 * power(sound, p - before, before) + 1e-9)
-            return sound.start + static_cast<double>(p) / sound.rate;
+            return sample_time(sound, p);
     return -1;
 }
 

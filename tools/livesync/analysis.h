@@ -1,7 +1,8 @@
 // analysis.h -- finds flashes in a picture's brightness and hits in a sound, and the offsets between them
 //
 // All times are seconds on one timeline (the recording's). Sound is mono
-// 16-bit at `rate` samples per second, its first sample at `start`.
+// 16-bit at `rate` samples per second, its first sample at `start`, or
+// placed packet by packet by the recording's timestamps.
 //
 // Call order: flash_onsets() on the brightness of each video frame; for the
 // show, expected_to_found() pairs them with the flash times the show draws;
@@ -18,11 +19,22 @@ struct Frame {
     double luma;   // mean brightness
 };
 
+// Where a packet of the recorded sound begins: its first sample and its time.
+struct Anchor {
+    long sample;
+    double time;
+};
+
 struct Sound {
-    double start;                  // s: time of samples[0]
+    double start;                  // s: time of samples[0] when there are no anchors
     int rate;                      // samples per second
     std::vector<int16_t> samples;  // mono
+    std::vector<Anchor> anchors;   // ascending; a recorder that lost packets says so here
 };
+
+// The time of a sample, and the sample at a time, through the anchors.
+double sample_time(const Sound &sound, long sample);
+long time_sample(const Sound &sound, double time);
 
 struct Summary {
     int count;
@@ -35,8 +47,10 @@ struct Summary {
 std::vector<double> flash_onsets(const std::vector<Frame> &frames);
 
 // For each expected time (s of the show, ascending), the found flash that
-// follows the previous pair by the same interval within `tolerance` s; the
-// first expected time pairs with the first found flash. -1 where none fits.
+// pairs with it, or -1. From each way of pairing a first flash, every next
+// expected time is looked for at the same interval from the last pair, up to
+// `tolerance` s early or a second late (the picture may have waited for the
+// sound), the nearest winning; the pairing that pairs the most wins.
 std::vector<double> expected_to_found(const std::vector<double> &expected, const std::vector<double> &found,
                                       double tolerance);
 

@@ -1,23 +1,25 @@
 // flash_click.cpp -- calibrates a picture-and-sound recording chain: white flashes with a click at each
 //
-// Opens a 1024x768 borderless window at the top left and an output with a
-// 128-sample buffer. Twenty times, at irregular moments, it turns the window
-// white for 100 ms; the click starts at the sample the listener hears when
-// the flash frame has been presented (a sample mixed at callback time t plays
-// at t plus one buffer plus its place in the buffer). A recording of this
-// shows the chain's own offset between picture and sound, within about a
-// buffer (3 ms). Ends one second after the last flash.
+// Opens a 1024x768 borderless window at the top left and a PulseAudio
+// playback stream. Twenty times, at irregular moments, it turns the window
+// white for 100 ms; the click starts at the sample the listener hears at the
+// moment the flash frame has been presented. The sample's moment comes from
+// the sound server itself (the stream's latency, asked before each write of
+// a short block), so the click lands within a millisecond or so of its
+// flash. A recording of this shows the chain's own offset between picture
+// and sound. Ends one second after the last flash.
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <pulse/simple.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
-static const int RATE = 44100, BUFFER = 128, FLASHES = 20;
+static const int RATE = 44100, BLOCK = 128, FLASHES = 20;
 static const int CLICK_SAMPLES = RATE / 100;   // 10 ms
 static std::atomic<int64_t> click_at_ns{-1};
-static int click_left = 0, click_phase = 0;
+static std::atomic<bool> playing{true};
 
 static int64_t now_ns()
 {
@@ -25,50 +27,56 @@ static int64_t now_ns()
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-static void mix(void *, Uint8 *stream, int len)
+// Writes blocks of silence, or of the click when one is due, until told to stop.
+static void play(pa_simple *stream)
 {
-    int64_t t = now_ns();
-    int16_t *out = reinterpret_cast<int16_t *>(stream);
-    int frames = len / 4;
-    int64_t due = click_at_ns.load();
-    for (int i = 0; i < frames; i++) {
-        int64_t heard_at = t + (int64_t)(BUFFER + i) * 1000000000LL / RATE;
-        if (due >= 0 && heard_at >= due) {
-            click_left = CLICK_SAMPLES;
-            click_phase = 0;
-            click_at_ns.store(-1);
-            due = -1;
+    int16_t block[BLOCK * 2];
+    int click_left = 0, phase = 0;
+    while (playing.load()) {
+        int error = 0;
+        int64_t t = now_ns();
+        int64_t latency_ns = static_cast<int64_t>(pa_simple_get_latency(stream, &error)) * 1000;
+        int64_t due = click_at_ns.load();
+        for (int i = 0; i < BLOCK; i++) {
+            int64_t heard_at = t + latency_ns + static_cast<int64_t>(i) * 1000000000LL / RATE;
+            if (due >= 0 && heard_at >= due) {
+                click_left = CLICK_SAMPLES;
+                phase = 0;
+                click_at_ns.store(-1);
+                due = -1;
+            }
+            int16_t v = 0;
+            if (click_left > 0) {
+                v = ((phase++ / 11) & 1) ? 20000 : -20000;   // a 2 kHz square burst
+                click_left--;
+            }
+            block[2 * i] = block[2 * i + 1] = v;
         }
-        int16_t v = 0;
-        if (click_left > 0) {
-            v = ((click_phase++ / 11) & 1) ? 20000 : -20000;   // a 2 kHz square burst
-            click_left--;
-        }
-        out[2 * i] = out[2 * i + 1] = v;
+        if (pa_simple_write(stream, block, sizeof block, &error) < 0)
+            return;
     }
 }
 
 int main()
 {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         fprintf(stderr, "flash_click: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window *window = SDL_CreateWindow("flash_click", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    SDL_AudioSpec want = {}, have = {};
-    want.freq = RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = BUFFER;
-    want.callback = mix;
-    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (context == nullptr || device == 0) {
-        fprintf(stderr, "flash_click: %s\n", SDL_GetError());
+    pa_sample_spec spec = {PA_SAMPLE_S16NE, RATE, 2};
+    pa_buffer_attr attr = {static_cast<uint32_t>(-1), static_cast<uint32_t>(BLOCK * 4 * 8), static_cast<uint32_t>(-1),
+                           static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
+    int error = 0;
+    pa_simple *stream =
+        pa_simple_new(nullptr, "flash_click", PA_STREAM_PLAYBACK, nullptr, "clicks", &spec, nullptr, &attr, &error);
+    if (context == nullptr || stream == nullptr) {
+        fprintf(stderr, "flash_click: %s\n", context == nullptr ? SDL_GetError() : "no PulseAudio stream");
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
-    SDL_PauseAudioDevice(device, 0);
+    std::thread player(play, stream);
 
     int64_t start = now_ns(), frame_ns = 1000000000LL / 60;
     int flash = 0;
@@ -95,7 +103,9 @@ int main()
             click_at_ns.store(now_ns());
         white = now_white;
     }
-    SDL_CloseAudioDevice(device);
+    playing.store(false);
+    player.join();
+    pa_simple_free(stream);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -1,11 +1,15 @@
 // sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
 //
-//   sync_measure --luma FILE --audio FILE --audio-start S [--music FILE] [--chain-ms X] [--calibration]
+//   sync_measure --luma FILE --audio FILE (--audio-start S | --audio-packets FILE) [--music FILE]
+//                [--chain-ms X] [--calibration]
 //
 // --luma: the brightness of each recorded frame as ffmpeg's metadata filter
-// prints it (signalstats, "pts_time:" lines followed by "...YAVG=" lines).
+// prints it after settb=1/1000000,signalstats ("pts:" in microseconds, then
+// a "...YAVG=" line).
 // --audio: the recorded sound, raw mono 16-bit 44100 Hz, its first sample at
-// --audio-start seconds of the recording's timeline. --music: the soundtrack
+// --audio-start seconds of the recording's timeline, or placed by the
+// packets' times (--audio-packets: "pts_time,size" lines as ffprobe prints
+// them, so packets the recorder lost do not shift what follows). --music: the soundtrack
 // decoded the same way, to place each hit in the music itself against its
 // flash. --chain-ms: the recording chain's own offset, measured with
 // --calibration on a recording of flash_click, subtracted from every figure.
@@ -32,9 +36,9 @@ static bool read_luma(const char *path, std::vector<Frame> *frames)
     std::string line;
     double time = -1;
     while (std::getline(in, line)) {
-        size_t at = line.find("pts_time:");
+        size_t at = line.find(" pts:");
         if (at != std::string::npos)
-            time = atof(line.c_str() + at + 9);
+            time = static_cast<double>(atoll(line.c_str() + at + 5)) * 1e-6;
         at = line.find("YAVG=");
         if (at != std::string::npos && time >= 0)
             frames->push_back({time, atof(line.c_str() + at + 5)});
@@ -57,9 +61,28 @@ static bool read_raw(const char *path, double start, Sound *sound)
     return true;
 }
 
+static bool read_packets(const char *path, Sound *sound)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    long sample = 0;
+    while (std::getline(in, line)) {
+        size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        sound->anchors.push_back({sample, atof(line.c_str())});
+        sample += atol(line.c_str() + comma + 1) / 2;   // bytes of mono 16-bit
+    }
+    if (!sound->anchors.empty())
+        sound->start = sound->anchors[0].time;
+    return true;
+}
+
 int main(int argc, char **argv)
 {
-    const char *luma = nullptr, *audio = nullptr, *music = nullptr;
+    const char *luma = nullptr, *audio = nullptr, *music = nullptr, *packets = nullptr;
     double audio_start = 0, chain_ms = 0;
     bool calibration = false;
     for (int i = 1; i < argc; i++) {
@@ -68,6 +91,7 @@ int main(int argc, char **argv)
         if (a == "--luma" && more) luma = argv[++i];
         else if (a == "--audio" && more) audio = argv[++i];
         else if (a == "--audio-start" && more) audio_start = atof(argv[++i]);
+        else if (a == "--audio-packets" && more) packets = argv[++i];
         else if (a == "--music" && more) music = argv[++i];
         else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
         else if (a == "--calibration") calibration = true;
@@ -82,6 +106,10 @@ int main(int argc, char **argv)
         fprintf(stderr, "sync_measure: needs a readable --luma and --audio\n");
         return 2;
     }
+    if (packets != nullptr && !read_packets(packets, &recorded)) {
+        fprintf(stderr, "sync_measure: cannot read %s\n", packets);
+        return 2;
+    }
     if (music != nullptr && !read_raw(music, 0.0, &track)) {
         fprintf(stderr, "sync_measure: cannot read %s\n", music);
         return 2;
@@ -92,7 +120,7 @@ int main(int argc, char **argv)
     std::vector<double> offsets;
     if (calibration) {
         for (size_t i = 0; i < found.size(); i++) {
-            double hit = sound_onset(recorded, found[i] - 0.08, found[i] + 0.4);
+            double hit = sound_onset(recorded, found[i] - 0.3, found[i] + 0.3);
             double ms = hit < 0 ? -1e9 : (hit - found[i]) * 1000.0;
             offsets.push_back(ms);
             if (hit < 0) printf("click %2zu  no hit\n", i + 1);
@@ -118,7 +146,8 @@ int main(int argc, char **argv)
             double at = sound_onset(track, expected[i] - 0.1, expected[i] + 0.1);
             if (at >= 0) in_music = at - expected[i];
         }
-        double hit = seen[i] < 0 ? -1 : sound_onset(recorded, seen[i] + in_music - 0.08, seen[i] + in_music + 0.4);
+        double near = seen[i] + in_music + chain_ms / 1000.0;   // where an exact hit would be recorded
+        double hit = seen[i] < 0 ? -1 : sound_onset(recorded, near - 0.08, near + 0.4);
         double ms = hit < 0 ? -1e9 : (hit - seen[i] - in_music) * 1000.0 - chain_ms;
         offsets.push_back(ms);
         if (seen[i] < 0) printf("flash %2zu at %6.2f s  not seen\n", i + 1, expected[i]);
