@@ -13,11 +13,11 @@
 #include "timeline/timeline.h"
 
 LoopState loop_state = {};
-FramePacing frame_pacing = {PACING_UNCAPPED, 0, 0, -1, 0, -1, -1};
+FramePacing frame_pacing = {PACING_UNCAPPED, 0, 0, -1, 0, -1, -1, -1};
 
 void pacing_start(bool no_vsync, int refresh_hz)
 {
-    frame_pacing = {PACING_UNCAPPED, 1000000000LL / (refresh_hz > 0 ? refresh_hz : 60), 0, -1, 0, -1, -1};
+    frame_pacing = {PACING_UNCAPPED, 1000000000LL / (refresh_hz > 0 ? refresh_hz : 60), 0, -1, 0, -1, -1, -1};
     if (no_vsync)
         SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) == 0)
@@ -64,16 +64,20 @@ void pace_frame()
         sleep_until_ns(p.next_ns);
 }
 
-// The time from reading the clock for a frame to that frame's swap, averaged
-// over about ten frames: the audio clock reads ahead by that much.
+// How late a frame is seen against the clock it was drawn for: the time from
+// reading the clock to the frame's swap, plus half the time between swaps (a
+// moment of the show is seen, on average, that long after it falls between
+// two frames). Averaged over about ten frames; the audio clock reads ahead by it.
 static void note_picture_lead()
 {
     FramePacing &p = frame_pacing;
-    if (p.drawn_ns < 0)
-        return;
-    int64_t took = monotonic_ns() - p.drawn_ns;
-    p.lead_ns = p.lead_ns < 0 ? took : p.lead_ns + (took - p.lead_ns) / 10;
-    sound_set_picture_lead(p.lead_ns);
+    int64_t now = monotonic_ns();
+    if (p.drawn_ns >= 0 && p.swapped_ns >= 0) {
+        int64_t late = (now - p.drawn_ns) + (now - p.swapped_ns) / 2;
+        p.lead_ns = p.lead_ns < 0 ? late : p.lead_ns + (late - p.lead_ns) / 10;
+        sound_set_picture_lead(p.lead_ns);
+    }
+    p.swapped_ns = now;
 }
 
 int main_loop()

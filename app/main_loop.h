@@ -15,8 +15,9 @@
 // refresh period), the loop is capped at the display's refresh rate by
 // sleeping. --no-vsync leaves the loop uncapped, for benchmarks.
 //
-// The loop also measures how long a frame takes from reading the clock to its
-// swap and tells the audio clock, which reads ahead by that much.
+// The loop also measures how late a frame is seen against the clock it was
+// drawn for (drawing, the swap, and half a frame's spacing) and tells the
+// audio clock, which reads ahead by that much.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,8 @@ struct FramePacing {
     int64_t probe_start_ns;   // vsync: when the probe's first frame was presented; -1 before
     int probe_frames;         // vsync: frames presented since then; the probe is over at PACING_PROBE_FRAMES
     int64_t drawn_ns;         // when the last frame began to be drawn; -1 before the first
-    int64_t lead_ns;          // average time from drawing a frame to its swap; -1 before the first
+    int64_t swapped_ns;       // when the last frame was swapped; -1 before the first
+    int64_t lead_ns;          // how late a frame is seen against its clock, averaged; -1 before the first
 };
 extern FramePacing frame_pacing;
 

@@ -43,7 +43,7 @@ enum { SOUND_ERROR_SUBSYSTEM = 1, SOUND_ERROR_OUTPUT = 2 };
 
 enum {
     SOUND_RATE = 44100,             // samples per second asked of the output
-    SOUND_BUFFER_SAMPLES = 1024,    // mixer buffer: chosen by measuring dropouts under load
+    SOUND_BUFFER_SAMPLES = 2048,    // mixer buffer: chosen by measuring dropouts under load
 };
 constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
