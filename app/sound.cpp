@@ -13,7 +13,7 @@
 
 Mix_Chunk *sound_sample = nullptr;
 int sound_channel = 0;
-AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, 0, 0.0, -1, 0};
+AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, SOUND_BUFFER_SAMPLES, 0, 0.0, -1, 0};
 DropoutCounter dropouts = {SOUND_RATE, SOUND_BUFFER_SAMPLES, -1, 0.0, 0.0, 0};
 bool sound_clock_active = false;
 
@@ -108,7 +108,7 @@ void sound_load(const char *path)
 
 // --- the audio clock's arithmetic ---
 
-AudioClock audio_clock_new(int rate, int latency) { return {rate, latency, 0, 0.0, -1, 0}; }
+AudioClock audio_clock_new(int rate, int latency, int buffer) { return {rate, latency, buffer, 0, 0.0, -1, 0}; }
 
 double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
 {
@@ -117,10 +117,11 @@ double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
         clock->position_ns = -1;   // and the wait before it is no time of the music's
         return clock->position;
     }
-    // Nothing past the samples handed over can have been heard: a stalled
-    // output holds the position there (plus the picture's lead).
-    double ceiling = static_cast<double>(report.samples + clock->lead);
-    double target = report.samples - clock->latency + clock->lead + (now_ns - report.time_ns) * 1e-9 * rate;
+    // A callback comes every buffer: when none has come for longer, the
+    // sound has stalled, and the position holds one buffer past the last.
+    double at_callback = static_cast<double>(report.samples - clock->latency + clock->lead);
+    double ceiling = at_callback + clock->buffer;
+    double target = at_callback + (now_ns - report.time_ns) * 1e-9 * rate;
     target = std::min(target, ceiling);
 
     double next = target;
@@ -211,7 +212,8 @@ void sound_play()
     sound_load_join();
     if (sound_sample != nullptr) {
         publish_report(0, monotonic_ns());
-        audio_clock = audio_clock_new(output_rate, SOUND_BUFFER_SAMPLES);
+        audio_clock = audio_clock_new(output_rate, static_cast<int>(SOUND_LATENCY_SECONDS * output_rate),
+                                      SOUND_BUFFER_SAMPLES);
         dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES);
         int free_channel = Mix_GroupAvailable(-1);
         // The counter is in place before the first piece of the soundtrack is mixed.

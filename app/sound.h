@@ -16,16 +16,19 @@
 //
 // The audio clock. The mixer callback counts the soundtrack's samples handed
 // to the device and notes when (MixReport). The position the listener hears
-// is that count minus the output latency (the samples queued ahead of the
-// one being mixed), moved on with the monotonic clock between callbacks.
+// is that count minus the output latency, moved on with the monotonic clock
+// between callbacks, but never more than one buffer past the last callback.
+// SDL does not say how much the sound server holds, so the latency is a
+// measured figure (SOUND_LATENCY_SECONDS, from scripts/live-sync.sh against
+// PulseAudio): less than a buffer, as the server takes each buffer while the
+// one before is still playing.
 // A frame drawn now is seen a little later (drawing, then the swap): the
 // clock reads ahead by that lead (sound_set_picture_lead, measured by the main
 // loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
 // audio_clock_advance() turns reports into a position that never runs
-// backwards, never passes the samples handed over by more than the lead (when
-// the sound stalls, show time stalls with it and catches up when it resumes),
-// steps over large disagreements and slews small ones away over
-// AUDIO_SLEW_SECONDS.
+// backwards and stops one buffer past the last callback (when the sound
+// stalls, show time stalls with it and catches up when it resumes); it steps
+// over large disagreements and slews small ones away over AUDIO_SLEW_SECONDS.
 //
 // Dropouts. A device that ran dry played silence, so the mixer is called late
 // by that much for good: the wall time since the first callback runs ahead of
@@ -45,6 +48,7 @@ enum {
     SOUND_RATE = 44100,             // samples per second asked of the output
     SOUND_BUFFER_SAMPLES = 2048,    // mixer buffer: chosen by measuring dropouts under load
 };
+constexpr double SOUND_LATENCY_SECONDS = 0.012;  // heard this long after being handed over (measured)
 constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
 constexpr double AUDIO_STEP_SECONDS = 0.1;      // a larger one is stepped over (forwards only)
@@ -60,6 +64,7 @@ struct MixReport {
 struct AudioClock {
     int rate;               // samples per second of the output
     int latency;            // samples queued ahead of the listener when the mixer runs
+    int buffer;             // samples one callback hands over: the most the clock runs on past the last one
     int lead;               // samples: how long a frame drawn now takes to reach the screen
     double position;        // samples: the last position handed out; never decreases
     int64_t position_ns;    // when it was handed out; -1 before the first reading
@@ -97,7 +102,7 @@ double sound_sample_seconds(const Mix_Chunk *chunk);
 bool sound_check_length(const char *path, double seconds);
 
 // The audio clock's arithmetic, apart from the device (tests feed it reports).
-AudioClock audio_clock_new(int rate, int latency);
+AudioClock audio_clock_new(int rate, int latency, int buffer);
 double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns);
 DropoutCounter dropout_counter_new(int rate, int threshold);
 // Called at each callback with the samples handed over before it.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # live-sync.sh -- measures, on a live run, how far the show's sound lies from its picture at the intro's flashes.
 #
-#   scripts/live-sync.sh [--build DIR] [--show EXE] [--seconds S] [--load N] [--keep] [-- SHOW-ARGS...]
+#   scripts/live-sync.sh [--build DIR] [--show EXE] [--seconds S] [--whole] [--load N] [--keep] [-- SHOW-ARGS...]
 #
 # Starts a private PulseAudio server with a null sink and an Xvfb display,
 # then records with one ffmpeg process (x11grab of a 64x64 centre crop at 60
@@ -11,7 +11,9 @@
 # sync_measure then finds the flashes in the picture and the hits in the sound
 # and prints each intro flash's offset (sound minus picture, ms, positive when
 # the sound is late, less the chain's offset), the median and the spread; the
-# show's own dropout report follows. --load N runs N CPU-bound busy loops
+# show's own dropout report follows. --whole records the whole run instead
+# and also says where the music was when the show ended (the drift over the
+# run). --load N runs N CPU-bound busy loops
 # alongside the show. --show measures another build of the show (its run
 # folder is the executable's folder). Needs pulseaudio, xvfb and ffmpeg.
 set -euo pipefail
@@ -21,12 +23,14 @@ show=""
 seconds=40
 load=0
 keep=0
+whole=0
 show_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
     --show) show=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
+    --whole) seconds=330; whole=1; shift ;;
     --load) load=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --) shift; show_args=("$@"); break ;;
@@ -124,13 +128,20 @@ record show
 (cd "$run_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio "$show" "${show_args[@]}") \
   >"$work/show.out" 2>"$work/show.err" &
 show_pid=$!
-sleep "$seconds"
+for _ in $(seq "$seconds"); do
+  kill -0 "$show_pid" 2>/dev/null || break
+  sleep 1
+done
 kill -INT "$show_pid" 2>/dev/null || true
 wait "$show_pid" || true
 stop_recording
 for p in "${loaders[@]}"; do kill "$p" 2>/dev/null || true; done
 
 analyse show --music "$work/music.raw" --chain-ms "$chain" || true
+if [ "$whole" = 1 ]; then
+  "$tools/sync_measure" --luma "$work/show.luma" --audio "$work/show.raw" --audio-packets "$work/show.packets" \
+    --music "$work/music.raw" --end || true
+fi
 if grep -q "dropped out" "$work/show.err"; then
   grep "dropped out" "$work/show.err" | sed 's/^/dropouts: /'
 else

@@ -87,7 +87,7 @@ Readings run_clock(FakeDevice &device, AudioClock &clock, int64_t until_ns)
 TEST(AudioClock, FollowsTheHeardPositionSmoothlyAndNeverRunsBackwards)
 {
     FakeDevice device;
-    AudioClock clock = audio_clock_new(RATE, BUFFER);
+    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
     Readings run = run_clock(device, clock, device.t0 + 5000 * MS);
     ASSERT_GT(run.position.size(), 300u);
     for (size_t i = 1; i < run.position.size(); i++)
@@ -102,7 +102,7 @@ TEST(AudioClock, StallsWithTheSoundAndCatchesUpWhenItResumes)
     FakeDevice device;
     int64_t from = device.t0 + 2000 * MS, to = device.t0 + 2400 * MS;
     device.gaps.push_back({from, to});
-    AudioClock clock = audio_clock_new(RATE, BUFFER);
+    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
     MixReport report = {0, 0};
     double at_stall = -1;
     std::vector<double> after;
@@ -140,7 +140,7 @@ TEST(AudioClock, SlewsSmallDisagreementsStepsForwardOverLargeOnesAndWaitsOtherwi
     };
     for (const SlewCase &c : cases) {
         // Two buffers queued: room for the position to move either way.
-        AudioClock clock = audio_clock_new(RATE, 2 * BUFFER);
+        AudioClock clock = audio_clock_new(RATE, 2 * BUFFER, 2 * BUFFER);
         const double start = 4.0 * RATE;
         double shift = 0;
         auto report_at = [&](int64_t now) {
@@ -171,11 +171,29 @@ TEST(AudioClock, SlewsSmallDisagreementsStepsForwardOverLargeOnesAndWaitsOtherwi
 
 TEST(AudioClock, StaysAtZeroUntilTheFirstSamplesAreHandedOver)
 {
-    AudioClock clock = audio_clock_new(RATE, BUFFER);
+    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
     EXPECT_EQ(audio_clock_advance(&clock, {0, 0}, 5 * MS), 0.0);
     EXPECT_EQ(audio_clock_advance(&clock, {0, 0}, 80 * MS), 0.0);
     // The first buffer handed at 100 ms: the listener hears its first sample then.
     EXPECT_NEAR(audio_clock_advance(&clock, {BUFFER, 100 * MS}, 103 * MS), 0.003 * RATE, 1);
+}
+
+TEST(AudioClock, TakesTheLatencyOffAddsThePicturesLeadAndHoldsOneBufferOnAfterTheLastCallback)
+{
+    struct Case {
+        int latency, buffer, lead;
+    } cases[] = {{BUFFER, BUFFER, 0}, {529, 2048, 0}, {529, 2048, 441}, {300, 700, 90}};
+    for (const Case &c : cases) {
+        AudioClock clock = audio_clock_new(RATE, c.latency, c.buffer);
+        clock.lead = c.lead;
+        const int64_t handed = 37 * BUFFER;
+        double heard = handed - c.latency + c.lead;
+        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS}, 103 * MS), heard + 0.003 * RATE, 1)
+            << c.latency << " " << c.buffer << " " << c.lead;
+        // No callback since: the sound stalled one buffer after the last.
+        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS}, 900 * MS), heard + c.buffer, 1)
+            << c.latency << " " << c.buffer << " " << c.lead;
+    }
 }
 
 // Callbacks as (ms after the first, samples handed before it).

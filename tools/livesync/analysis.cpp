@@ -131,6 +131,85 @@ double sound_onset(const Sound &sound, double from, double to)
     return -1;
 }
 
+// Loudness (RMS) of consecutive 10 ms blocks from sample `from`.
+static std::vector<double> loudness(const Sound &s, long from, long blocks)
+{
+    const long block = s.rate / 100;
+    std::vector<double> out;
+    for (long b = 0; b < blocks; b++)
+        out.push_back(std::sqrt(power(s, from + b * block, block)));
+    return out;
+}
+
+// Pearson correlation of a against b[k .. k + a.size()).
+static double correlation(const std::vector<double> &a, const std::vector<double> &b, size_t k)
+{
+    double sa = 0, sb = 0, sab = 0, saa = 0, sbb = 0, n = static_cast<double>(a.size());
+    for (size_t i = 0; i < a.size(); i++) {
+        double x = a[i], y = b[k + i];
+        sa += x; sb += y; sab += x * y; saa += x * x; sbb += y * y;
+    }
+    double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : -1;
+}
+
+// Loudness (RMS) of consecutive 1 ms blocks from sample `from`; 0 outside the sound.
+static std::vector<double> loudness_ms(const Sound &s, long from, long blocks)
+{
+    const long block = s.rate / 1000;
+    std::vector<double> out;
+    for (long b = 0; b < blocks; b++) {
+        long at = from + b * block;
+        bool inside = at >= 0 && at + block <= static_cast<long>(s.samples.size());
+        out.push_back(inside ? std::sqrt(power(s, at, block)) : 0.0);
+    }
+    return out;
+}
+
+double locate_in_recording(const Sound &recorded, const Sound &music, double music_at, double guess, double search)
+{
+    const long block = recorded.rate / 1000;
+    std::vector<double> pattern = loudness_ms(music, std::lround((music_at - 0.1) * music.rate), 400);
+    long from = time_sample(recorded, guess - 0.1 - search);
+    long blocks = 400 + 2 * std::lround(search * 1000);
+    std::vector<double> around = loudness_ms(recorded, from, blocks);
+    double best = 0.5, best_at = -1;   // below 0.5 nothing resembles the music
+    for (size_t k = 0; k + pattern.size() <= around.size(); k++) {
+        double r = correlation(pattern, around, k);
+        if (r > best) {
+            best = r;
+            best_at = sample_time(recorded, from + static_cast<long>(k) * block) + 0.1;
+        }
+    }
+    return best_at;
+}
+
+double music_position_at_cut(const Sound &recorded, const Sound &music, double seconds)
+{
+    const long block = recorded.rate / 100;
+    long cut = static_cast<long>(recorded.samples.size()) - 1;
+    while (cut > 0 && std::abs(recorded.samples[cut]) < 64)
+        cut--;
+    const long blocks = std::lround(seconds * 100);
+    if (cut < (blocks + 1) * block)
+        return -1;
+    // Leave out the last 50 ms: the output may have been closed mid-buffer.
+    long tail = 5 * block;
+    std::vector<double> a = loudness(recorded, cut - tail - blocks * block, blocks);
+    std::vector<double> whole = loudness(music, 0, static_cast<long>(music.samples.size()) / block);
+    double best = -2, best_at = -1;
+    for (size_t k = 0; k + a.size() <= whole.size(); k++) {
+        double r = correlation(a, whole, k);
+        if (r > best) {
+            best = r;
+            best_at = static_cast<double>(k) / 100.0;
+        }
+    }
+    if (best_at < 0)
+        return -1;
+    return best_at + seconds + static_cast<double>(tail) / recorded.rate;
+}
+
 Summary summarise(const std::vector<double> &values_ms)
 {
     std::vector<double> v;

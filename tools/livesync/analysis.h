@@ -57,5 +57,17 @@ std::vector<double> expected_to_found(const std::vector<double> &expected, const
 // The first hit in [from, to] s, or -1 when there is none.
 double sound_onset(const Sound &sound, double from, double to);
 
+// When the recording played the music's moment `music_at`: the music's
+// loudness over [music_at - 0.1, music_at + 0.3] s, in 1 ms steps, is matched
+// against the recording's within `search` s of `guess`. Returns the time on
+// the recording's timeline, or -1 when nothing there resembles it.
+double locate_in_recording(const Sound &recorded, const Sound &music, double music_at, double guess, double search);
+
+// Where the recorded sound was in the music when it was cut off: the last
+// `seconds` before the recording falls silent are matched, by their 10 ms
+// loudness, against the whole music. Returns the music's position (s) at the
+// cut, or -1 when the recording has no sound.
+double music_position_at_cut(const Sound &recorded, const Sound &music, double seconds);
+
 // Median, range and spread of the values >= -1e8 (misses are given as -1e9).
 Summary summarise(const std::vector<double> &values_ms);

@@ -1,7 +1,7 @@
 // sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
 //
 //   sync_measure --luma FILE --audio FILE (--audio-start S | --audio-packets FILE) [--music FILE]
-//                [--chain-ms X] [--calibration]
+//                [--chain-ms X] [--calibration | --end]
 //
 // --luma: the brightness of each recorded frame as ffmpeg's metadata filter
 // prints it after settb=1/1000000,signalstats ("pts:" in microseconds, then
@@ -10,9 +10,12 @@
 // --audio-start seconds of the recording's timeline, or placed by the
 // packets' times (--audio-packets: "pts_time,size" lines as ffprobe prints
 // them, so packets the recorder lost do not shift what follows). --music: the soundtrack
-// decoded the same way, to place each hit in the music itself against its
-// flash. --chain-ms: the recording chain's own offset, measured with
+// decoded the same way: the moment of each flash in the music is found in
+// the recording by matching the music's loudness around it. --chain-ms: the recording chain's own offset, measured with
 // --calibration on a recording of flash_click, subtracted from every figure.
+//
+// --end, for a recording of a whole run: where the music was when the show
+// ended and cut it off, against the show's end time (the drift over the run).
 //
 // Offsets are sound minus picture in ms: positive when the sound is late.
 #include <cstdio>
@@ -84,7 +87,7 @@ int main(int argc, char **argv)
 {
     const char *luma = nullptr, *audio = nullptr, *music = nullptr, *packets = nullptr;
     double audio_start = 0, chain_ms = 0;
-    bool calibration = false;
+    bool calibration = false, end = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         bool more = i + 1 < argc;
@@ -95,6 +98,7 @@ int main(int argc, char **argv)
         else if (a == "--music" && more) music = argv[++i];
         else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
         else if (a == "--calibration") calibration = true;
+        else if (a == "--end") end = true;
         else {
             fprintf(stderr, "sync_measure: unknown or incomplete argument %s\n", argv[i]);
             return 2;
@@ -113,6 +117,21 @@ int main(int argc, char **argv)
     if (music != nullptr && !read_raw(music, 0.0, &track)) {
         fprintf(stderr, "sync_measure: cannot read %s\n", music);
         return 2;
+    }
+    if (end) {
+        if (track.samples.empty()) {
+            fprintf(stderr, "sync_measure: --end needs --music\n");
+            return 2;
+        }
+        const double show_end = 319.44;
+        double at = music_position_at_cut(recorded, track, 8.0);
+        if (at < 0) {
+            printf("end: no sound recorded\n");
+            return 1;
+        }
+        printf("end: the show ended at %.2f s with the music at %.2f s: the sound trails by %+.0f ms\n", show_end, at,
+               (show_end - at) * 1000.0);
+        return 0;
     }
     std::vector<double> found = flash_onsets(frames);
     printf("frames %zu, flashes seen %zu\n", frames.size(), found.size());
@@ -141,14 +160,11 @@ int main(int argc, char **argv)
     std::vector<double> expected(times.begin(), times.end());
     std::vector<double> seen = expected_to_found(expected, found, 0.2);
     for (size_t i = 0; i < expected.size(); i++) {
-        double in_music = 0;   // where the hit lies in the music against its flash
-        if (!track.samples.empty()) {
-            double at = sound_onset(track, expected[i] - 0.1, expected[i] + 0.1);
-            if (at >= 0) in_music = at - expected[i];
-        }
-        double near = seen[i] + in_music + chain_ms / 1000.0;   // where an exact hit would be recorded
-        double hit = seen[i] < 0 ? -1 : sound_onset(recorded, near - 0.08, near + 0.4);
-        double ms = hit < 0 ? -1e9 : (hit - seen[i] - in_music) * 1000.0 - chain_ms;
+        // Where the recording played the music's moment of this flash.
+        double hit = -1;
+        if (seen[i] >= 0 && !track.samples.empty())
+            hit = locate_in_recording(recorded, track, expected[i], seen[i] + chain_ms / 1000.0, 0.3);
+        double ms = hit < 0 ? -1e9 : (hit - seen[i]) * 1000.0 - chain_ms;
         offsets.push_back(ms);
         if (seen[i] < 0) printf("flash %2zu at %6.2f s  not seen\n", i + 1, expected[i]);
         else if (hit < 0) printf("flash %2zu at %6.2f s  no hit\n", i + 1, expected[i]);
