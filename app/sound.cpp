@@ -1,4 +1,4 @@
-// sound.cpp -- the soundtrack on SDL2_mixer, its decoder thread, the audio clock and dropout count
+// sound.cpp -- the soundtrack on SDL2_mixer, the audio clock and the dropout count
 #include "app/sound.h"
 
 #include <SDL.h>
@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "core/clock.h"
 
@@ -20,12 +19,6 @@ bool sound_clock_active = false;
 // The output as the device opened it.
 static int output_rate = SOUND_RATE;
 static int output_frame_bytes = 4;   // 16-bit stereo
-
-// The decoder thread and what it hands back.
-static std::thread loader;
-static const char *loading_path = nullptr;
-static Mix_Chunk *loaded_sample = nullptr;
-static char load_error[256];   // SDL's errors belong to the thread that made them
 
 // The mixer callback's report, published as a sequence lock: the callback
 // writes, the main thread reads and retries when it raced a write.
@@ -73,37 +66,13 @@ bool sound_check_length(const char *path, double seconds)
     return false;
 }
 
-static void decode_soundtrack()
-{
-    loaded_sample = Mix_LoadWAV(loading_path);
-    if (loaded_sample == nullptr)
-        snprintf(load_error, sizeof load_error, "%s", Mix_GetError());
-}
-
-void sound_load_start(const char *path)
-{
-    loading_path = path;
-    loaded_sample = nullptr;
-    load_error[0] = '\0';
-    loader = std::thread(decode_soundtrack);
-}
-
-void sound_load_join()
-{
-    if (!loader.joinable())
-        return;   // nothing is being decoded: sound_sample stays as it is
-    loader.join();
-    sound_sample = loaded_sample;
-    if (sound_sample == nullptr)
-        fprintf(stderr, "Demo DOve: %s cannot be played (%s); the show runs silently\n", loading_path, load_error);
-    else
-        sound_check_length(loading_path, sound_sample_seconds(sound_sample));
-}
-
 void sound_load(const char *path)
 {
-    sound_load_start(path);
-    sound_load_join();
+    sound_sample = Mix_LoadWAV(path);
+    if (sound_sample == nullptr)
+        fprintf(stderr, "Demo DOve: %s cannot be played (%s); the show runs silently\n", path, Mix_GetError());
+    else
+        sound_check_length(path, sound_sample_seconds(sound_sample));
 }
 
 // --- the audio clock's arithmetic ---
@@ -209,7 +178,6 @@ void sound_set_picture_lead(int64_t ns)
 
 void sound_play()
 {
-    sound_load_join();
     if (sound_sample != nullptr) {
         publish_report(0, monotonic_ns());
         audio_clock = audio_clock_new(output_rate, static_cast<int>(SOUND_LATENCY_SECONDS * output_rate),
@@ -234,7 +202,6 @@ void sound_play()
 
 void shutdown_sound()
 {
-    sound_load_join();
     if (sound_channel >= 0)
         Mix_HaltChannel(sound_channel);
     if (sound_clock_active) {

@@ -1,14 +1,12 @@
 // sound.h -- the soundtrack on SDL2_mixer, and the audio clock the show follows while it plays
 //
 // Call order: sound_init() opens a 44100 Hz output with 4 mixing channels and
-// a SOUND_BUFFER_SAMPLES mixer buffer. sound_load_start() begins decoding
-// "music/tarn_ost.mp3" whole into one sample on a thread of its own, so that
-// textures and fonts build meanwhile; sound_load_join() waits for it (sound_load()
-// does both in one call). A missing or unreadable file leaves sound_sample null
-// and the show runs silently on the wall clock; a decoded track shorter than
-// the show (SHOW_SECONDS) gets one warning line naming the file and its length,
-// and the show plays on. sound_play() joins the decoder if needed, starts the
-// sample on a free channel at full volume and, when it really plays and
+// a SOUND_BUFFER_SAMPLES mixer buffer. sound_load() decodes
+// "music/tarn_ost.mp3" whole into one sample. A missing or unreadable file
+// leaves sound_sample null and the show runs silently on the wall clock; a
+// decoded track shorter than the show (SHOW_SECONDS) gets one warning line
+// naming the file and its length, and the show plays on. sound_play() starts
+// the sample on a free channel at full volume and, when it really plays and
 // nobody has pointed the clock elsewhere (tests, the capture tool), makes the
 // audio clock the demo clock's tick source. shutdown_sound() stops the
 // channel, frees the sample, closes the output and, when there were any,
@@ -89,8 +87,6 @@ extern bool sound_clock_active;   // the demo clock reads the audio clock
 // Returns 0 when the output is open, else a SOUND_ERROR_* code (SDL's own
 // message is on standard error).
 long sound_init();
-void sound_load_start(const char *path);
-void sound_load_join();
 void sound_load(const char *path);
 void sound_play();
 void shutdown_sound();

@@ -82,9 +82,7 @@ bool init_demo()
         fflush(stdout);
         exit(1);
     }
-    // The soundtrack decodes on its own thread while textures and fonts
-    // build; sound_play() waits for it.
-    sound_load_start("music/tarn_ost.mp3");
+    sound_load("music/tarn_ost.mp3");
 
     init_camera_defaults();
     fetch_gl_extensions();

@@ -1,8 +1,7 @@
 // startup.h -- init_demo: every subsystem brought to its ready state, once, in a fixed order
 //
 // Order: scratch buffers; the generator started at 23; the sound output and
-// the soundtrack's decoding (on a thread of its own, joined when the
-// soundtrack starts); camera[0]'s defaults; the GL extension entry points; the
+// the soundtrack; camera[0]'s defaults; the GL extension entry points; the
 // viewport and projection; the GL state defaults; the identity index arrays;
 // the intro offsets (the first 22 draws after starting at 23); the texture set; the
 // fire; the two private font files and the six font sets; the soundtrack

@@ -316,8 +316,7 @@ TEST_F(SoundOutput, APlayingTrackDrivesTheClockFromTheWallOnly)
     std::string path = dir + "/track.wav";
     write_wav(path, RATE * 3 + 777);   // 3.02 s: also too short for the show
     testing::internal::CaptureStderr();
-    sound_load_start(path.c_str());
-    sound_load_join();
+    sound_load(path.c_str());
     std::string said = testing::internal::GetCapturedStderr();
     ASSERT_NE(sound_sample, nullptr);
     EXPECT_NEAR(sound_sample_seconds(sound_sample), 3.0 + 777.0 / RATE, 1e-6);
