@@ -9,9 +9,10 @@
 // --audio: the recorded sound, raw mono 16-bit 44100 Hz, its first sample at
 // --audio-start seconds of the recording's timeline, or placed by the
 // packets' times (--audio-packets: "pts_time,size" lines as ffprobe prints
-// them, so packets the recorder lost do not shift what follows). --music: the soundtrack
-// decoded the same way: the moment of each flash in the music is found in
-// the recording by matching the music's loudness around it. --chain-ms: the recording chain's own offset, measured with
+// them, so packets the recorder lost do not shift what follows).
+// --music: the soundtrack decoded the same way; the moment of each flash in
+// the music is found in the recording by matching the music's loudness
+// around it. --chain-ms: the recording chain's own offset, measured with
 // --calibration on a recording of flash_click, subtracted from every figure.
 //
 // --end, for a recording of a whole run: where the music was when the show
