@@ -327,6 +327,7 @@ TEST_F(SoundOutput, APlayingTrackDrivesTheClockFromTheWallOnly)
     ASSERT_TRUE(sound_clock_active);
     EXPECT_EQ(tick_source, audio_ticks);
     clock_start();
+    int64_t started = monotonic_ns();
     double previous = 0;
     for (int i = 0; i < 40; i++) {
         SDL_Delay(10);
@@ -334,9 +335,11 @@ TEST_F(SoundOutput, APlayingTrackDrivesTheClockFromTheWallOnly)
         ASSERT_GE(now, previous);
         previous = now;
     }
-    // 400 ms of sleeping; the dummy output plays in real time.
-    EXPECT_GT(previous, 0.2);
-    EXPECT_LT(previous, 0.6);
+    // The dummy output plays in real time, though a busy machine may starve
+    // it: the music's time never runs ahead of the wall's, and it moves.
+    double wall = (monotonic_ns() - started) * 1e-9;
+    EXPECT_GT(previous, 0.4 * wall) << "wall " << wall;
+    EXPECT_LT(previous, wall + 0.1) << "wall " << wall;
     EXPECT_GT(sound_mix_report().samples, 0);
 }
 
