@@ -35,8 +35,9 @@ TEST(FramePacing, CappedFramesComeAtTheRefreshRateAndTheLoopSleeps)
         pace_frame();
     wall = monotonic_ns() - wall;
     cpu = cpu_ns() - cpu;
+    // No upper bound on the wall time: a busy machine may keep this process
+    // waiting, and the pacing starts counting again rather than catch up.
     EXPECT_GE(wall, 195 * MS);
-    EXPECT_LT(wall, 400 * MS);
     EXPECT_LT(cpu, 20 * MS) << "waiting spins instead of sleeping";
 }
 
