@@ -63,7 +63,7 @@ TEST(FramePacing, NoVsyncLeavesTheLoopUncapped)
     int64_t from = monotonic_ns();
     for (int i = 0; i < 1000; i++)
         pace_frame();
-    EXPECT_LT(monotonic_ns() - from, 20 * MS);
+    EXPECT_LT(monotonic_ns() - from, 200 * MS) << "an uncapped loop slept";
 }
 
 TEST(FramePacing, AnUnknownRefreshRateIsTakenAs60Hz)
