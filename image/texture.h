@@ -24,6 +24,22 @@ enum {
 
 enum { TEXTURE_SET_SIZE = 6, TEXTURE_MAX_SIDE = 512 };   // count; pixels
 
+// The files of the set in loading order, paths relative to the run folder.
+// The texture generator writes exactly these files, TEXTURE_MAX_SIDE square.
+struct TextureFile {
+    const char *path;
+    unsigned name;
+    bool grey;   // luminance texture; otherwise RGB
+};
+inline constexpr TextureFile TEXTURE_FILES[TEXTURE_SET_SIZE] = {
+    {"textures/tex6.bmp",       TEXTURE_TEX6,   true},
+    {"textures/tex5.bmp",       TEXTURE_TEX5,   true},
+    {"textures/tex7.bmp",       TEXTURE_TEX7,   true},
+    {"textures/cube_512_1.bmp", TEXTURE_CUBE_1, false},
+    {"textures/cube_512_2.bmp", TEXTURE_CUBE_2, false},
+    {"textures/cube_512_3.bmp", TEXTURE_CUBE_3, false},
+};
+
 // The two scratch buffers the set is converted through, each big enough for
 // one TEXTURE_MAX_SIDE square of 4-byte pixels. Start-up allocates them first
 // of all; shutdown frees them (freeing twice, or without allocating, is safe).

@@ -27,21 +27,11 @@ static int64_t last_tick = -1;       // ms after the zero point of the last fram
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
 
-static const struct {
-    SceneFn fn;
-    const char *name;
-} known_scenes[] = {
-    {scene_intro, "scene_intro"},       {scene_knot, "scene_knot"},       {scene_rings, "scene_rings"},
-    {scene_chevrons, "scene_chevrons"}, {scene_head, "scene_head"},       {scene_figure, "scene_figure"},
-    {scene_lattice, "scene_lattice"},   {scene_car, "scene_car"},         {scene_fire, "scene_fire"},
-    {scene_credits, "scene_credits"},
-};
-
 const char *scene_name(int entry)
 {
     SceneFn fn = sync_table[entry].scene;
-    for (const auto &known : known_scenes) {
-        if (known.fn == fn)
+    for (const SceneName &known : scene_names) {
+        if (known.scene == fn)
             return known.name;
     }
     return "scene_?";
