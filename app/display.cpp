@@ -216,7 +216,7 @@ bool open_video()
 
 bool create_display()
 {
-    // The window class of the original is the X11 / Wayland class here.
+    // The window class: desktops group and match the window by it (X11 WM_CLASS, Wayland app id).
     setenv("SDL_VIDEO_X11_WMCLASS", "Demo DOve", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "Demo DOve", 1);
     SDL_SetHint(SDL_HINT_APP_NAME, "Demo DOve");

@@ -197,7 +197,7 @@ void sound_play()
         }
     }
     if (sound_channel >= 0)
-        Mix_Volume(sound_channel, MIX_MAX_VOLUME);   // full volume (256 on the old 0..256 scale)
+        Mix_Volume(sound_channel, MIX_MAX_VOLUME);   // full volume
 }
 
 void shutdown_sound()
