@@ -12,6 +12,8 @@
 #include "camera/path.h"
 #include "render/fire.h"
 #include "render/mesh.h"
+#include "render/intro.h"
+#include "text/credits.h"
 #include "support/gl_env.h"
 #include "timeline/timeline.h"
 
@@ -61,29 +63,20 @@ struct EntryShares {
     int entry;
     std::vector<double> shares;   // one per frame, in frame order
     std::vector<float> positions;
+    std::vector<bool> excused;    // frames the fixed data make impossible
 };
-
-// Frames whose share falls short because the fixed data make it impossible:
-// path 4 is a straight flight between two fixed samples that both look at the
-// ground beside the rings, and the rings' box is fixed. Its late frames look
-// past the rings and show only their near edge. Returns true for such a frame.
-bool fixed_data_allow_short(int entry, float position)
-{
-    int path = sync_table[entry].path_index & 0xFF;
-    return path == 4 && position > 1.88f;
-}
 
 void expect_large(const EntryShares &s, int fps)
 {
     int short_frames = 0, excused = 0;
     std::string list;
     for (size_t k = 0; k < s.shares.size(); k++) {
-        if (s.shares[k] >= 0.05)
-            continue;
-        if (fixed_data_allow_short(s.entry, s.positions[k])) {
+        if (s.excused[k]) {
             excused++;
             continue;
         }
+        if (s.shares[k] >= 0.05)
+            continue;
         short_frames++;
         char item[48];
         snprintf(item, sizeof item, " %.3f@%.2f", s.shares[k], s.positions[k]);
@@ -94,14 +87,54 @@ void expect_large(const EntryShares &s, int fps)
                                          << frames << " frames under 5% (share@position):" << list;
 }
 
+// Share of the frame that the rings' whole bounding box would cover, drawn
+// solid with the current camera over `clear`.
+double rings_box_share(int width, int height, const uint8_t clear[3])
+{
+    const float lo[3] = {-84.18f, -83.87f, 0.0f}, hi[3] = {84.05f, 84.98f, 13.11f};
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(0, 0, 0);
+    glBegin(GL_QUADS);
+    for (int axis = 0; axis < 3; axis++)
+        for (int side = 0; side < 2; side++) {
+            int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            const float corners[4][2] = {{lo[u], lo[v]}, {hi[u], lo[v]}, {hi[u], hi[v]}, {lo[u], hi[v]}};
+            for (const auto &c : corners) {
+                float p[3];
+                p[axis] = side ? hi[axis] : lo[axis];
+                p[u] = c[0];
+                p[v] = c[1];
+                glVertex3fv(p);
+            }
+        }
+    glEnd();
+    return drawn_share(width, height, clear);
+}
+
+bool clears_black(SceneFn scene)
+{
+    return scene == scene_intro || scene == scene_fire || scene == scene_credits;
+}
+
 } // namespace
 
 TEST(Framing, EveryMeshEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
 {
     // Each mesh entry drawn as the show draws it (culling off, depth cleared,
-    // a 4:3 viewport at a quarter of the show's size, where a share is the
-    // same), at every frame a 5 fps and a 30 fps capture draws. Shakes are
-    // left out: they move the camera by a fraction of a unit.
+    // each frame cleared with the colour the scene before left, a 4:3
+    // viewport at a quarter of the show's size, where a share is the same),
+    // at every frame a 5 fps and a 30 fps capture draws. Shakes are left
+    // out: they move the camera by a fraction of a unit. Excused are only
+    // the frames that the fixed data make impossible:
+    // - path 4 is two fixed samples; where it sees the rings from afar or
+    //   looks past them, their whole box, drawn solid, covers under 6.37% of
+    //   the frame, and round rings can cover at most pi / 4 of it (a disc in
+    //   each quarter of the box): 6.37% x pi / 4 = 5%;
+    // - path 5 starts on path 4's last sample, looking away from the rings;
+    //   the same holds for its frames in the first quarter of its first step;
+    // - the first frame after a black-background scene is cleared black, so
+    //   a black silhouette on it differs from nothing.
     gl_context_open();
     init_identity_indices();
     const int width = 256, height = 192;
@@ -113,19 +146,29 @@ TEST(Framing, EveryMeshEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
     for (int fps : {5, 30}) {
         for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
             const SyncEntry &entry = sync_table[e];
-            if (!is_mesh_scene(entry.scene))
+            if (clears_black(entry.scene)) {
+                scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
                 continue;
+            }
+            ASSERT_TRUE(is_mesh_scene(entry.scene)) << "entry " << e;
             entries += fps == 5;
-            EntryShares s = {e, {}, {}};
+            int path = entry.path_index & 0xFF;
+            EntryShares s = {e, {}, {}, {}};
             for (float t : entry_frame_times(e, fps)) {
                 float position = path_position(e, t);
-                camera_path_play(camera_paths[entry.path_index & 0xFF], position);
+                camera_path_play(camera_paths[path], position);
                 glDisable(GL_DEPTH_TEST);
-                stored_clear(0.847f, 0.118f, 0.0f, clear);
+                stored_clear(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], clear);
+                bool black_on_black = clear[0] == 0 && clear[1] == 0 && clear[2] == 0 &&
+                                      entry.scene != scene_lattice && entry.scene != scene_car;
                 camera_apply(camera[0]);
                 entry.scene();
                 s.shares.push_back(drawn_share(width, height, clear));
                 s.positions.push_back(position);
+                bool fixed = path == 4 || (path == 5 && position < 1.25f);
+                const double round_in_square = M_PI / 4;
+                s.excused.push_back(black_on_black ||
+                                    (fixed && rings_box_share(width, height, clear) * round_in_square < 0.05));
             }
             ASSERT_FALSE(s.shares.empty()) << "entry " << e;
             expect_large(s, fps);
@@ -138,7 +181,8 @@ TEST(Framing, EveryMeshEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
 TEST(Framing, EveryFireEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
 {
     // The fire at the show's size with the generated palette, stepped once
-    // per frame through the fire entries in timeline order at 5 fps, so each
+    // per frame through the fire entries in timeline order at 5 fps (the
+    // slowest capture, where the fire grows least between frames), so each
     // entry starts from the heat the one before left, as in the show.
     gl_context_open();
     ASSERT_EQ(fire_load_palette(FIRE_PALETTE_PATH), 1) << "generated by the build into build/run";
@@ -157,7 +201,7 @@ TEST(Framing, EveryFireEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
         if (entry.scene != scene_fire)
             continue;
         entries++;
-        EntryShares s = {e, {}, {}};
+        EntryShares s = {e, {}, {}, {}};
         for (float t : entry_frame_times(e, 5)) {
             float position = path_position(e, t);
             camera_path_play(camera_paths[entry.path_index & 0xFF], position);
@@ -168,6 +212,9 @@ TEST(Framing, EveryFireEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
             scene_fire();
             s.shares.push_back(drawn_share(1024, 768, black));
             s.positions.push_back(position);
+            // The very first step starts from empty grids and injects nothing
+            // (the fade-in is at 0), so the fire's first frame is black.
+            s.excused.push_back(fire_step_count == 1 && s.shares.back() == 0.0);
         }
         expect_large(s, 5);
     }

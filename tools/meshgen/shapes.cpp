@@ -50,32 +50,36 @@ Shape build_knot()
 }
 
 // ---- rings ---------------------------------------------------------------
-// Four thick tori lying on z = 0 in a two-by-two square; 36 segments around,
-// a six-sided cross-section with flat sides facing in and out. The band is as
-// broad as the square allows: each ring reaches almost to its neighbours and
-// keeps a hole a third of its width, so from afar the rings still read as
-// rings yet cover most of their box.
+// Four thick rings lying on z = 0 in a two-by-two square; 36 segments around.
+// The cross-section is a six-sided block, flat underneath, upright on the
+// inside and the outside and chamfered at its two top corners. Each ring is
+// as broad as its quarter of the square allows, reaching almost to its
+// neighbours and keeping a hole a third of its width, so from afar, and from
+// low down where they cover each other, the rings fill nearly all the outline
+// their box can give round shapes.
 Shape build_rings()
 {
     const int segments = 36, sides = 6;
     const double centres[4][2] = {{-42.1, -41.8}, {42.0, -41.8}, {-42.1, 42.9}, {42.0, 42.9}};
-    const double major = 27.4, half_height = 6.555, half_width = 13.8;
+    const double outer = 41.8, inner = 14.0, height = 13.11, chamfer = 3.0;
+    // (radius, z) of the section's corners, going round it.
+    const double section[sides][2] = {
+        {outer, 0.0}, {outer, height - chamfer}, {outer - chamfer, height},
+        {inner + chamfer, height}, {inner, height - chamfer}, {inner, 0.0},
+    };
     Shape shape;
     for (const auto &c : centres) {
-        V3 centre = {c[0], c[1], half_height};
+        V3 centre = {c[0], c[1], 0.0};
         uint32_t base = shape.vertex_count();
         for (int k = 0; k < segments; k++) {
             double a = 2 * M_PI * k / segments;
             V3 radial = {std::cos(a), std::sin(a), 0};
-            for (int s = 0; s < sides; s++) {
-                double b = 2 * M_PI * (s + 0.5) / sides;
-                shape.add(centre + radial * (major + half_width / std::cos(M_PI / 6) * std::cos(b)) +
-                          V3{0, 0, half_height * std::sin(b)});
-            }
+            for (const auto &corner : section)
+                shape.add(centre + radial * corner[0] + V3{0, 0, corner[1]});
         }
         for (int k = 0; k < segments; k++) {
             double a = 2 * M_PI * (k + 0.5) / segments;
-            V3 inside = centre + V3{std::cos(a), std::sin(a), 0} * major;
+            V3 inside = centre + V3{std::cos(a), std::sin(a), 0} * ((outer + inner) * 0.5) + V3{0, 0, height * 0.5};
             for (int s = 0; s < sides; s++) {
                 uint32_t p = base + k * sides + s, q = base + ((k + 1) % segments) * sides + s;
                 uint32_t r = base + ((k + 1) % segments) * sides + (s + 1) % sides;
