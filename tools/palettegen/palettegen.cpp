@@ -11,7 +11,11 @@
 // middle of the grid and every five at its sides, and the injected waves make
 // the heat uneven across each layer. So the ramp stays dark and transparent
 // for a long way: below about 150 it is a faint deep red, the smoky top and
-// the cooler sides, which fade out and round the grid's box off; it warms
+// the cooler sides, which fade out and round the grid's box off. A point adds
+// 0.012 of its colour to 8-bit pixels, so red below about 0.17 adds nothing
+// at all: the faint red starts just there, at heat 90, so that the thin fire
+// of an entry's first steps still shows as a glow, while the coolest cells at
+// the top corners add nothing; it warms
 // through red to orange by 600, where the waves' hot columns rise as tongues
 // out of the dimmer air between them, and only the upper third of the set is
 // yellow and pale, for the hot base. Past the fade-in the base holds heat
@@ -37,9 +41,9 @@ struct Stop {
 static const Stop ramp[] = {
     //  heat     r      g      b
     {    0.0f, 0.00f, 0.00f, 0.00f },
-    {   10.0f, 0.00f, 0.00f, 0.00f },
-    {   60.0f, 0.04f, 0.00f, 0.00f },
-    {  150.0f, 0.14f, 0.02f, 0.00f },
+    {   30.0f, 0.00f, 0.00f, 0.00f },
+    {   90.0f, 0.17f, 0.00f, 0.00f },
+    {  150.0f, 0.20f, 0.02f, 0.00f },
     {  280.0f, 0.36f, 0.06f, 0.00f },
     {  420.0f, 0.66f, 0.18f, 0.02f },
     {  600.0f, 0.92f, 0.42f, 0.06f },
