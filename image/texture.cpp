@@ -3,8 +3,9 @@
 
 #include "core/gl.h"
 #include "core/platform.h"
-#include "app/startup.h"
 #include "image/bmp.h"
+
+#include <cstdlib>
 
 struct TextureFile {
     const char *path;
@@ -20,6 +21,25 @@ static const TextureFile texture_files[TEXTURE_SET_SIZE] = {
     {"textures/cube_512_2.bmp", TEXTURE_CUBE_2, false},
     {"textures/cube_512_3.bmp", TEXTURE_CUBE_3, false},
 };
+
+uint8_t *image_buffer = nullptr;
+uint8_t *work_buffer = nullptr;
+
+void alloc_scratch_buffers()
+{
+    image_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
+    work_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
+}
+
+void free_scratch_buffers()
+{
+    if (image_buffer != nullptr)
+        free(image_buffer);
+    if (work_buffer != nullptr)
+        free(work_buffer);
+    image_buffer = nullptr;
+    work_buffer = nullptr;
+}
 
 void strip_alpha(const uint8_t *src, uint8_t *dst, int size)
 {

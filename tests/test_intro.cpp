@@ -76,7 +76,7 @@ void intro_frame(float t)
     glFrustum(-e, e, -e, e, 2.0, 3000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    timeline.entry_time = t;
+    frame_times.entry_time = t;
     scene_intro();
 }
 

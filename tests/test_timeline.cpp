@@ -62,11 +62,11 @@ TEST_F(Timeline, EndTimeItselfIsStillInside)
     // use an entry whose end time is a float that a tick count reaches exactly.
     sync_table[0].end_time = 2.0f;    // 2000 ticks * 0.001f rounds to 2.0f exactly
     frame_at(2.0);
-    EXPECT_EQ(timeline.absolute_time, 2.0f);
+    EXPECT_EQ(frame_times.absolute_time, 2.0f);
     EXPECT_EQ(timeline.sync_index, 0);
     frame_at(2.001);
     EXPECT_EQ(timeline.sync_index, 1);
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     sync_table[0].end_time = 59.16f;
 }
 
@@ -78,7 +78,7 @@ TEST_F(Timeline, ALongStallLeavesOneEntryPerFrame)
         frame_at(100.0);                        // past entries 0..10 (end 97.70)
         EXPECT_EQ(timeline.sync_index, frame);
         EXPECT_EQ(scene_calls[frame], 1) << "skipped entries are shown for one frame";
-        EXPECT_EQ(timeline.entry_time, 0.0f);
+        EXPECT_EQ(frame_times.entry_time, 0.0f);
     }
     // entry_start is the first clock reading of the frame that entered the entry
     EXPECT_NEAR(timeline.entry_start, 100.0f, 1e-3);
@@ -93,7 +93,7 @@ TEST_F(Timeline, LeavingTheLastEntryPostsOneQuitAndDrawsEntryZero)
     frame_at(319.45);
     EXPECT_EQ(timeline.sync_index, 0);
     EXPECT_EQ(scene_calls[0], 1) << "the frame that posts the quit is drawn with entry 0";
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(drain_quit_requests(), 1);
 }
 

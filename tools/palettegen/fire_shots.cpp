@@ -70,7 +70,7 @@ static void frame(float t, float distance, float height)
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     look(distance, height);
-    timeline.entry_time = t;
+    frame_times.entry_time = t;
     scene_fire();
 }
 
