@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
+#include "core/frame.h"
 #include "core/gl.h"
 #include "camera/camera.h"
 #include "camera/path.h"
@@ -205,7 +205,7 @@ TEST(Framing, EveryFireEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
         for (float t : entry_frame_times(e, 5)) {
             float position = path_position(e, t);
             camera_path_play(camera_paths[entry.path_index & 0xFF], position);
-            timeline.entry_time = t;
+            frame_times.entry_time = t;
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             camera_apply(camera[0]);
