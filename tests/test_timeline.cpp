@@ -11,6 +11,10 @@
 #include "support/gl_env.h"
 #include "core/clock.h"
 #include "timeline/timeline.h"
+#include "render/fire.h"
+#include "render/intro.h"
+#include "render/mesh.h"
+#include "text/credits.h"
 
 namespace {
 
@@ -197,3 +201,29 @@ TEST_F(Timeline, ASplinePathDrawsStraightToTheScreen)
 }
 
 } // namespace
+
+TEST(SceneNames, NameEveryScriptedSceneOnceByItsFunctionName)
+{
+    // Every entry's scene has exactly one name, and that name is the function's.
+    for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
+        int found = 0;
+        for (const SceneName &known : scene_names)
+            found += known.scene == sync_table[e].scene;
+        EXPECT_EQ(found, 1) << "entry " << e;
+    }
+    struct { SceneFn scene; const char *name; } cases[] = {
+        {scene_intro, "scene_intro"}, {scene_lattice, "scene_lattice"},
+        {scene_fire, "scene_fire"},   {scene_credits, "scene_credits"},
+    };
+    for (const auto &c : cases) {
+        const char *name = nullptr;
+        for (const SceneName &known : scene_names)
+            if (known.scene == c.scene)
+                name = known.name;
+        ASSERT_NE(name, nullptr) << c.name;
+        EXPECT_STREQ(name, c.name);
+    }
+    for (int a = 0; a < SCENE_COUNT; a++)
+        for (int b = a + 1; b < SCENE_COUNT; b++)
+            EXPECT_NE(scene_names[a].scene, scene_names[b].scene) << scene_names[a].name;
+}

@@ -311,8 +311,25 @@ static void build_outline_set(GlyphBuilder &b, int set, GLUtesselator *tess)
     if (!open_font_face(source.face, OUTLINE_FONT_WEIGHT, &open))
         return;
     b.font_unit = 1.0 / open.face->units_per_EM;
-    for (int code = 0; code < OUTLINE_CODE_COUNT; code++)
+    // Codes that share a glyph (the control codes and the undefined ones all
+    // show the missing-glyph shape) call the list of the first code with that
+    // glyph instead of building the same geometry again: the same commands
+    // run, for a fraction of the start-up time.
+    FT_UInt glyph_of_code[OUTLINE_CODE_COUNT];
+    for (int code = 0; code < OUTLINE_CODE_COUNT; code++) {
+        glyph_of_code[code] = FT_Get_Char_Index(open.face, cp1252_to_unicode(static_cast<uint8_t>(code)));
+        int first = 0;
+        while (glyph_of_code[first] != glyph_of_code[code])
+            first++;
+        if (first < code) {
+            glNewList(base + code, GL_COMPILE);
+            glCallList(base + first);
+            glEndList();
+            outline_glyph_metrics[set][code] = outline_glyph_metrics[set][first];
+            continue;
+        }
         build_outline_glyph(b, open, tess, static_cast<uint8_t>(code), base + code, &outline_glyph_metrics[set][code]);
+    }
     font_face_close(&open);
 }
 

@@ -33,6 +33,15 @@ struct EffectWindow {
 enum { SYNC_ENTRY_COUNT = 87, EFFECT_WINDOW_COUNT = 16 };
 
 extern SyncEntry sync_table[SYNC_ENTRY_COUNT];                 // writable: effect_flags
+
+// Every scene function the script uses, with its name as written in the
+// script, for tools that label entries.
+struct SceneName {
+    SceneFn scene;
+    const char *name;   // e.g. "scene_fire"
+};
+enum { SCENE_COUNT = 10 };
+extern const SceneName scene_names[SCENE_COUNT];
 extern const EffectWindow effect_windows[EFFECT_WINDOW_COUNT];
 
 // The frame driver's own record. The times it reads from the clock each frame
