@@ -36,7 +36,9 @@ bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &
         *error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    fprintf(file, "entry,scene,start_s,end_s,frames,median_ms,p99_ms,drawn_share\n");
+    // share_p05 is the share that 95% of the entry's frames reach or exceed;
+    // under_5pct counts the frames whose share is below 5% of the picture.
+    fprintf(file, "entry,scene,start_s,end_s,frames,median_ms,p99_ms,drawn_share,share_p05,under_5pct\n");
     for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
         std::vector<double> times, shares;
         for (const FrameFigure &f : figures) {
@@ -48,10 +50,12 @@ bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &
         double start = e == 0 ? 0.0 : sync_table[e - 1].end_time;
         fprintf(file, "%d,%s,%.2f,%.2f,%zu", e, scene_name(e), start, static_cast<double>(sync_table[e].end_time),
                 times.size());
+        long under = std::count_if(shares.begin(), shares.end(), [](double s) { return s < 0.05; });
         if (times.empty())
-            fprintf(file, ",,,\n");
+            fprintf(file, ",,,,,\n");
         else
-            fprintf(file, ",%.3f,%.3f,%.4f\n", quantile(times, 0.5), quantile(times, 0.99), mean(shares));
+            fprintf(file, ",%.3f,%.3f,%.4f,%.4f,%ld\n", quantile(times, 0.5), quantile(times, 0.99), mean(shares),
+                    quantile(shares, 0.05), under);
     }
     bool ok = fflush(file) == 0 && !ferror(file);
     int flush_errno = errno;

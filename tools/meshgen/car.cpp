@@ -198,10 +198,12 @@ static void add_details(Shape &shape)
     add_loft(shape, wing, true, true);
     add_box(shape, {-560, 760, -2000}, {-520, 1000, -1900});
     add_box(shape, {520, 760, -2000}, {560, 1000, -1900});
-    // Mirrors on short stalks.
+    // Mirrors on short stalks that grow out of the cabin's flank, above the
+    // door, so each mirror is joined to the body.
     for (double side : {-1.0, 1.0}) {
         Limb mirror;
-        mirror.joints = {{{side * 820, 860, 700}, 30}, {{side * 960, 880, 690}, 70}, {{side * 1010, 885, 680}, 60}};
+        mirror.joints = {{{side * 700, 690, 760}, 45}, {{side * 860, 800, 720}, 38}, {{side * 960, 870, 690}, 70},
+                         {{side * 1010, 880, 680}, 60}};
         mirror.around = 16, mirror.rings = 10, mirror.flat = 0.7, mirror.up = {0, 1, 0};
         add_limb(shape, mirror);
         // Headlights: flat lenses on the nose; exhausts under the tail.

@@ -61,11 +61,13 @@ Shape build_figure()
     for (double side : {1.0, -1.0}) {
         parts.push_back(limb({{mirror({4.1, 7.9, 46.2}, side), 1.0}, {mirror({4.4, 8.3, 47.6}, side), 0.9}}, 14, 8, 0.45,
                              {1, 0, 0}));                                                  // ear
-        // Arm: shoulder, elbow, wrist; palm and fingers.
-        V3 shoulder = mirror({7.2, 10.2, 39.6}, side), elbow = mirror({18.5, 9.4, 41.6}, side);
+        // Arm: shoulder, elbow, wrist; palm and fingers. The upper arm starts
+        // inside the chest, so the shoulder is one with the torso.
+        V3 socket = mirror({2.6, 10.0, 38.8}, side), shoulder = mirror({7.2, 10.2, 39.6}, side);
+        V3 elbow = mirror({18.5, 9.4, 41.6}, side);
         V3 wrist = mirror({28.6, 8.6, 43.4}, side), palm_end = mirror({32.4, 8.4, 44.0}, side);
-        parts.push_back(limb({{shoulder, 2.6}, {lerp(shoulder, elbow, 0.4) + V3{0, 0, 0.3}, 2.4}, {elbow, 1.9}}, 24, 22,
-                             1.0, {0, 0, 1}, false, true));
+        parts.push_back(limb({{socket, 3.0}, {shoulder, 2.8}, {lerp(shoulder, elbow, 0.4) + V3{0, 0, 0.3}, 2.4},
+                              {elbow, 1.9}}, 24, 22, 1.0, {0, 0, 1}, false, true));
         parts.push_back(limb({{elbow, 1.9}, {lerp(elbow, wrist, 0.35) + V3{0, 0, 0.2}, 1.95}, {wrist, 1.25}}, 22, 22, 0.9,
                              {0, 0, 1}, false, true));
         parts.push_back(limb({{wrist - normalize(palm_end - wrist) * 0.6, 1.2}, {lerp(wrist, palm_end, 0.5), 1.7},

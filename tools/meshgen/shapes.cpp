@@ -50,29 +50,36 @@ Shape build_knot()
 }
 
 // ---- rings ---------------------------------------------------------------
-// Four thick tori lying on z = 0 in a two-by-two square; 36 segments around,
-// a six-sided cross-section with flat sides facing in and out.
+// Four thick rings lying on z = 0 in a two-by-two square; 36 segments around.
+// The cross-section is a six-sided block, flat underneath, upright on the
+// inside and the outside and chamfered at its two top corners. Each ring is
+// as broad as its quarter of the square allows, reaching almost to its
+// neighbours and keeping a hole a third of its width, so from afar, and from
+// low down where they cover each other, the rings fill nearly all the outline
+// their box can give round shapes.
 Shape build_rings()
 {
     const int segments = 36, sides = 6;
     const double centres[4][2] = {{-42.1, -41.8}, {42.0, -41.8}, {-42.1, 42.9}, {42.0, 42.9}};
-    const double major = 35.6, half_height = 6.555, half_width = 6.5;
+    const double outer = 41.8, inner = 14.0, height = 13.11, chamfer = 3.0;
+    // (radius, z) of the section's corners, going round it.
+    const double section[sides][2] = {
+        {outer, 0.0}, {outer, height - chamfer}, {outer - chamfer, height},
+        {inner + chamfer, height}, {inner, height - chamfer}, {inner, 0.0},
+    };
     Shape shape;
     for (const auto &c : centres) {
-        V3 centre = {c[0], c[1], half_height};
+        V3 centre = {c[0], c[1], 0.0};
         uint32_t base = shape.vertex_count();
         for (int k = 0; k < segments; k++) {
             double a = 2 * M_PI * k / segments;
             V3 radial = {std::cos(a), std::sin(a), 0};
-            for (int s = 0; s < sides; s++) {
-                double b = 2 * M_PI * (s + 0.5) / sides;
-                shape.add(centre + radial * (major + half_width / std::cos(M_PI / 6) * std::cos(b)) +
-                          V3{0, 0, half_height * std::sin(b)});
-            }
+            for (const auto &corner : section)
+                shape.add(centre + radial * corner[0] + V3{0, 0, corner[1]});
         }
         for (int k = 0; k < segments; k++) {
             double a = 2 * M_PI * (k + 0.5) / segments;
-            V3 inside = centre + V3{std::cos(a), std::sin(a), 0} * major;
+            V3 inside = centre + V3{std::cos(a), std::sin(a), 0} * ((outer + inner) * 0.5) + V3{0, 0, height * 0.5};
             for (int s = 0; s < sides; s++) {
                 uint32_t p = base + k * sides + s, q = base + ((k + 1) % segments) * sides + s;
                 uint32_t r = base + ((k + 1) % segments) * sides + (s + 1) % sides;
@@ -87,9 +94,12 @@ Shape build_rings()
 }
 
 // ---- chevrons ------------------------------------------------------------
-// Ten thin angle pieces, each a strip of eight quads bent at its tip, lying
+// Ten broad angle pieces, each a strip of eight quads bent at its tip, lying
 // nearly flat and scattered along x. Six are made of two separate arms that
-// cross at the tip (20 vertices), four of one bent strip (18 vertices).
+// cross at the tip (20 vertices), four of one bent strip (18 vertices). The
+// arms are about half as broad as they are long and the pieces fill the row
+// from end to end and side to side, so that even a distant view of the row
+// shows solid shapes rather than slivers.
 Shape build_chevrons()
 {
     Lcg rng = {1711};
@@ -97,10 +107,10 @@ Shape build_chevrons()
     for (int piece = 0; piece < 10; piece++) {
         bool split = piece % 5 != 1 && piece % 5 != 3;
         double cx = -20.5 + piece * 4.9 + rng.uniform(-0.6, 0.6);
-        double cy = rng.uniform(-6.5, 3.0);
-        double heading = rng.uniform(-0.5, 0.5) + (piece % 2 ? M_PI : 0.0);
+        double cy = rng.uniform(-4.5, 0.5);
+        double heading = rng.uniform(-0.35, 0.35);
         double tilt = rng.uniform(0.05, 0.35);
-        double arm = rng.uniform(2.4, 3.2), width = 0.75, opening = rng.uniform(0.55, 0.8);
+        double arm = rng.uniform(3.2, 3.7), width = 1.8, opening = rng.uniform(0.6, 0.8);
         V3 centre = {cx, cy, 1.0};
         // Local frame: the chevron points along +x' in the plane; tilted about x'.
         V3 ex = {std::cos(heading), std::sin(heading), 0}, ey = {-std::sin(heading), std::cos(heading), 0};
@@ -108,44 +118,43 @@ Shape build_chevrons()
         ey = rotate_axis(ey, ex, tilt);
         ez = rotate_axis(ez, ex, tilt);
         auto place = [&](double x, double y) { return centre + ex * x + ey * y; };
-        // Arm directions from the tip back to the ends.
+        // Arm directions from the tip back to the ends. Both arms meet on the
+        // mitre line from the inner corner (-mitre, 0) to the tip (mitre, 0);
+        // their other sections start past the inner corner so that no quad
+        // folds over on an arm this broad.
         V3 d1 = {-std::cos(opening), std::sin(opening), 0}, d2 = {-std::cos(opening), -std::sin(opening), 0};
-        auto arm_strip = [&](V3 dir, double from, bool first_pair) {
-            // Five cross-sections along the arm: the strip's left and right edges.
-            V3 side = {-dir.y, dir.x, 0};
-            uint32_t first = shape.vertex_count();
-            for (int k = first_pair ? 0 : 1; k <= 4; k++) {
-                double s = from + (arm - from) * k / 4.0;
-                V3 c = dir * s;
-                shape.add(place(c.x + side.x * width * 0.5, c.y + side.y * width * 0.5));
-                shape.add(place(c.x - side.x * width * 0.5, c.y - side.y * width * 0.5));
-            }
-            return first;
+        double mitre = width * 0.5 / std::sin(opening);
+        double first = mitre * std::cos(opening) + 0.3;
+        auto station = [&](int k) { return first + (arm - first) * (k - 1) / 3.0; };
+        // Adds the section at station k of the arm along dir: its edge on the
+        // side of `side`, then the other edge.
+        auto add_section = [&](V3 dir, V3 side, int k) {
+            V3 c = dir * station(k);
+            shape.add(place(c.x + side.x * width * 0.5, c.y + side.y * width * 0.5));
+            shape.add(place(c.x - side.x * width * 0.5, c.y - side.y * width * 0.5));
         };
+        V3 inner1 = {-d1.y, d1.x, 0}, inner2 = {d2.y, -d2.x, 0};   // towards the piece's axis
         if (split) {
-            uint32_t a = arm_strip(d1, -0.45, true), b = arm_strip(d2, -0.45, true);
-            for (uint32_t base : {a, b})
+            // Two strips of four quads, each from the mitre line out along its arm.
+            for (auto [dir, inner] : {std::pair{d1, inner1}, std::pair{d2, inner2}}) {
+                uint32_t base = shape.vertex_count();
+                shape.add(place(-mitre, 0));
+                shape.add(place(mitre, 0));
+                for (int k = 1; k <= 4; k++)
+                    add_section(dir, inner, k);
                 for (uint32_t k = 0; k < 4; k++)
                     shape.quad(base + 2 * k, base + 2 * k + 1, base + 2 * k + 3, base + 2 * k + 2);
-        } else {
-            // One strip: arm 1 from its end to the tip, then arm 2 out again; the
-            // tip pair is the mitre of both arms.
-            uint32_t base = shape.vertex_count();
-            V3 side1 = {-d1.y, d1.x, 0};
-            for (int k = 4; k >= 1; k--) {
-                V3 c = d1 * (arm * k / 4.0);
-                shape.add(place(c.x + side1.x * width * 0.5, c.y + side1.y * width * 0.5));
-                shape.add(place(c.x - side1.x * width * 0.5, c.y - side1.y * width * 0.5));
             }
-            double mitre = width * 0.5 / std::sin(opening);
+        } else {
+            // One strip of eight quads: arm 1 from its end to the mitre, then
+            // arm 2 out again.
+            uint32_t base = shape.vertex_count();
+            for (int k = 4; k >= 1; k--)
+                add_section(d1, inner1, k);
             shape.add(place(-mitre, 0));
             shape.add(place(mitre, 0));
-            V3 side2 = {d2.y, -d2.x, 0};
-            for (int k = 1; k <= 4; k++) {
-                V3 c = d2 * (arm * k / 4.0);
-                shape.add(place(c.x + side2.x * width * 0.5, c.y + side2.y * width * 0.5));
-                shape.add(place(c.x - side2.x * width * 0.5, c.y - side2.y * width * 0.5));
-            }
+            for (int k = 1; k <= 4; k++)
+                add_section(d2, inner2, k);
             for (uint32_t k = 0; k < 8; k++)
                 shape.quad(base + 2 * k, base + 2 * k + 1, base + 2 * k + 3, base + 2 * k + 2);
         }

@@ -6,19 +6,27 @@
 //
 // The fire draws each cell with heat v in colour set s as entry s * 1024 + v
 // of the flat table, at alpha 0.012, additively, so a pixel's colour is the
-// sum of many faint points and turns yellow-white only where dense hot points
-// saturate red and green. Measured over the show's fire entries (fire_study),
-// about 60% of the drawn cells hold heat below 128 (the upper half of the
-// fire), 92% below 1024; past the fade-in the foot (layers 0..15) holds
-// 1024..8192, which reads into the following sets at v mod 1024. So every set
-// is the same heat ramp: black only for the first few entries (the top and
-// the edges fade out, and the dark seam where heat crosses a multiple of 1024
-// stays thin), deep red, red, orange, then a saturated warm yellow for the
-// upper two thirds, where wrapped hot cells mostly land. Blue stays low so
-// that faint regions read orange, not beige. The sets differ only by a gentle
-// flicker of brightness and of the ramp's position: a sum of three whole
-// harmonics of the set number, amplitudes and phases from a fixed random
-// start value, so set 63 runs into set 0 like any other neighbour.
+// sum of many faint points: about eighty of them overlap on a ray through the
+// middle of the fire, so a colour near 1 saturates and only colours well below
+// it leave the fire see-through. Heat halves about every seven layers in the
+// middle of the grid and every five at its sides, and the injected waves make
+// the heat uneven across each layer. So the ramp stays dark and transparent
+// for a long way: below about 150 it is a faint deep red, the smoky top and
+// the cooler sides, which fade out and round the grid's box off. A point adds
+// 0.012 of its colour to 8-bit pixels, so red below about 0.17 adds nothing
+// at all: the faint red starts just there, at heat 90, so that the thin fire
+// of an entry's first steps still shows as a glow, while the coolest cells at
+// the top corners add nothing; it warms
+// through red to orange by 600, where the waves' hot columns rise as tongues
+// out of the dimmer air between them, and only the upper third of the set is
+// yellow and pale, for the hot base. Past the fade-in the base holds heat
+// 1024..8192, which reads into the following sets at v mod 1024: there the
+// dark start of each set draws thin dim seams, which the waves bend into
+// irregular, moving patches rather than flat stripes. Blue stays low so that
+// faint regions read red, not beige. The sets differ only by a gentle flicker
+// of brightness and of the ramp's position: a sum of three whole harmonics of
+// the set number, amplitudes and phases from a fixed random start value, so
+// set 63 runs into set 0 like any other neighbour.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -37,13 +45,14 @@ struct Stop {
 static const Stop ramp[] = {
     //  heat     r      g      b
     {    0.0f, 0.00f, 0.00f, 0.00f },
-    {    3.0f, 0.00f, 0.00f, 0.00f },
-    {   28.0f, 0.22f, 0.01f, 0.00f },
-    {   90.0f, 0.60f, 0.07f, 0.00f },
-    {  180.0f, 1.00f, 0.24f, 0.01f },
-    {  300.0f, 1.00f, 0.44f, 0.04f },
-    {  460.0f, 1.00f, 0.58f, 0.09f },
-    { 1023.0f, 1.00f, 0.74f, 0.22f },
+    {   30.0f, 0.00f, 0.00f, 0.00f },
+    {   90.0f, 0.17f, 0.00f, 0.00f },
+    {  150.0f, 0.20f, 0.02f, 0.00f },
+    {  280.0f, 0.36f, 0.06f, 0.00f },
+    {  420.0f, 0.66f, 0.18f, 0.02f },
+    {  600.0f, 0.92f, 0.42f, 0.06f },
+    {  800.0f, 1.00f, 0.68f, 0.18f },
+    { 1023.0f, 1.00f, 0.84f, 0.42f },
 };
 const int STOPS = sizeof ramp / sizeof ramp[0];
 

@@ -34,28 +34,32 @@ float circle_noise(float a, float f, int octaves, uint32_t start)
 
 } // namespace
 
-// tex7: a burst of light: a white-hot core, long rays of uneven length, a thin
-// shock ring and sparks flung outward along the rays, fading to black.
+// tex7: a burst of light that fills the screen: a white-hot core, long rays
+// of uneven length and a thin shock ring on a bright glow that only slowly
+// falls off, so every part of the burst the screen shows is lit; sparks flung
+// outward along the rays. The show loads it as grey levels, so the warm
+// tint only steers how bright each part is.
 void make_flash_burst(Picture &picture)
 {
     const uint32_t start = 7701;
     const float side = static_cast<float>(picture.side);
+    const Rgb warm = {1.0f, 0.82f, 0.55f}, white = {1.0f, 1.0f, 1.0f};
     for (int y = 0; y < picture.side; y++)
         for (int x = 0; x < picture.side; x++) {
             float px = (static_cast<float>(x) + 0.5f) / side * 2.0f - 1.0f;
             float py = (static_cast<float>(y) + 0.5f) / side * 2.0f - 1.0f;
             float r = std::sqrt(px * px + py * py);
             float a = std::atan2(py, px);
-            float core = std::exp(-(r / 0.07f) * (r / 0.07f)) * 1.2f + std::exp(-r / 0.16f) * 0.55f;
+            float core = std::exp(-(r / 0.09f) * (r / 0.09f)) * 1.2f + std::exp(-r / 0.2f) * 0.5f;
             float broad = std::pow(circle_noise(a, 9.0f, 3, start), 3.0f);
             float fine = std::pow(circle_noise(a, 60.0f, 2, start + 10), 6.0f);
             float reach = 0.35f + 0.9f * circle_noise(a, 5.0f, 2, start + 20);
-            float rays = (broad * 1.4f + fine * 2.2f) * std::exp(-r / reach * 2.2f) * smooth(0.0f, 0.08f, r);
-            float ring = std::exp(-((r - 0.5f) / 0.018f) * ((r - 0.5f) / 0.018f)) *
-                         (0.15f + 0.35f * circle_noise(a, 24.0f, 2, start + 30));
-            float glow = std::exp(-r * 2.8f) * 0.25f;
-            float heat = (core + rays + ring + glow) * (1.0f - smooth(0.85f, 1.35f, r));
-            picture.at(x, y) = fire_ramp(0.18f + heat * 0.9f) * smooth(0.0f, 0.12f, heat);
+            float rays = (broad * 1.4f + fine * 2.2f) * std::exp(-r / reach * 1.6f) * smooth(0.0f, 0.08f, r);
+            float ring = std::exp(-((r - 0.5f) / 0.02f) * ((r - 0.5f) / 0.02f)) *
+                         (0.25f + 0.35f * circle_noise(a, 24.0f, 2, start + 30));
+            float glow = 0.62f * std::exp(-r * 0.9f);
+            float light = (glow + core + rays + ring) * (1.0f - 0.55f * smooth(0.9f, 1.4f, r));
+            picture.at(x, y) = mix(warm * clamp01(light * 1.25f), white, smooth(0.75f, 1.3f, light));
         }
     // Sparks: bright points thrown along the stronger rays.
     for (int k = 0; k < 420; k++) {
@@ -66,13 +70,13 @@ void make_flash_burst(Picture &picture)
         float r = 0.12f + 0.75f * std::pow(hash01(k, 3, 0, start), 0.7f);
         float cx = (std::cos(a) * r * 0.5f + 0.5f) * side, cy = (std::sin(a) * r * 0.5f + 0.5f) * side;
         float size = 0.8f + 1.6f * hash01(k, 4, 0, start);
-        splat(picture, cx, cy, size, fire_ramp(0.95f - r * 0.35f) * (1.1f - r * 0.6f));
+        splat(picture, cx, cy, size, Rgb{0.6f, 0.55f, 0.45f} * (1.1f - r * 0.6f));
     }
 }
 
 // cube_512_1: tumbling blocks: a field of isometric cubes lit from above,
-// orange tops, red and deep red sides, a few cubes missing and a few glowing,
-// brightest in the middle where the burst sits.
+// pale gold tops, orange and burnt-orange sides, a few cubes dimmed and a few
+// glowing; light enough that the flash it multiplies still lights the screen.
 void make_cube_mosaic(Picture &picture)
 {
     const uint32_t start = 1101;
@@ -102,19 +106,19 @@ void make_cube_mosaic(Picture &picture)
                     float dx = px - hx, dy = hy - py;   // dy grows upward
                     int ci = static_cast<int>(rx), cj = static_cast<int>(rz);
                     float pick = hash01(ci, cj, 0, start);
-                    float lift = 0.65f + 0.45f * hash01(ci, cj, 1, start);
+                    float lift = 0.8f + 0.3f * hash01(ci, cj, 1, start);
                     // Which face: the angle from the hexagon's centre.
                     float angle = std::atan2(dy, dx) * 180.0f / pi;
                     Rgb face;
                     float along;   // 0..1 across the face, for a soft light gradient
                     if (angle >= 30.0f && angle <= 150.0f) {
-                        face = {1.0f, 0.56f, 0.14f};
+                        face = {1.0f, 0.90f, 0.62f};
                         along = clamp01(0.5f + dx / (size * root3));
                     } else if (angle > 150.0f || angle < -90.0f) {
-                        face = {0.82f, 0.20f, 0.03f};
+                        face = {1.0f, 0.62f, 0.26f};
                         along = clamp01(-dy / size);
                     } else {
-                        face = {0.34f, 0.03f, 0.01f};
+                        face = {0.80f, 0.34f, 0.10f};
                         along = clamp01(-dy / size);
                     }
                     Rgb c = face * (lift * (1.0f - 0.25f * along));
@@ -132,22 +136,22 @@ void make_cube_mosaic(Picture &picture)
                         rim = std::fmin(rim, size * root3 * 0.5f -
                                                  (dx * std::cos(deg * pi / 180.0f) + dy * std::sin(deg * pi / 180.0f)));
                     }
-                    float seam = 1.0f - 0.8f * (1.0f - smooth(0.4f, 1.6f, std::fmin(spoke, rim)));
+                    float seam = 1.0f - 0.6f * (1.0f - smooth(0.4f, 1.6f, std::fmin(spoke, rim)));
                     c = c * seam;
                     if (pick < 0.12f)
-                        c = c * 0.08f;                              // a missing cube
+                        c = c * 0.3f;                               // a missing cube
                     else if (pick > 0.93f)
                         c = c + Rgb{0.25f, 0.18f, 0.08f};          // a glowing one
                     sum = sum + c;
                 }
             float vx = (static_cast<float>(x) + 0.5f) / side - 0.5f, vy = (static_cast<float>(y) + 0.5f) / side - 0.5f;
-            float vignette = 1.0f - 0.75f * smooth(0.15f, 0.72f, std::sqrt(vx * vx + vy * vy));
+            float vignette = 1.0f - 0.3f * smooth(0.25f, 0.72f, std::sqrt(vx * vx + vy * vy));
             picture.at(x, y) = sum * (vignette / (n * n));
         }
 }
 
 // cube_512_2: a wall of flame: warped fractal noise rising from the bottom
-// edge, hottest low down, with embers drifting above it.
+// edge, hottest low down, in front of a warm glow, with embers drifting above.
 void make_ember_field(Picture &picture)
 {
     const uint32_t start = 2201;
@@ -160,10 +164,10 @@ void make_ember_field(Picture &picture)
             float wy = fractal_noise(u * 3.0f + 9.0f, v * 2.0f, 0.0f, 4, start + 5) - 0.5f;
             float flame = fractal_noise(u * 5.0f + wx * 2.5f, v * 2.2f + wy * 2.0f, 0.3f, 6, start + 10);
             float tongues = 0.5f + 0.5f * std::sin(u * 2.0f * pi * 4.0f + wx * 9.0f);
-            float heat = flame * (1.25f - height * 1.3f) + tongues * 0.25f * (1.0f - height) - 0.12f;
+            float heat = flame * (1.35f - height * 0.9f) + tongues * 0.3f * (1.0f - height * 0.7f) - 0.05f;
             heat = clamp01(heat * 1.5f);
-            Rgb c = fire_ramp(heat * 0.92f);
-            c = c + Rgb{0.12f, 0.01f, 0.0f} * (1.0f - height);   // the glow never quite goes black low down
+            Rgb c = fire_ramp(0.35f + heat * 0.65f);
+            c = c + Rgb{0.35f, 0.12f, 0.03f} * (1.0f - 0.6f * height);   // a warm glow behind the flames
             picture.at(x, y) = c;
         }
     for (int k = 0; k < 260; k++) {
@@ -230,8 +234,8 @@ bool hit_cube(const Cube &c, Vec origin, Vec dir, float *t_hit, Vec *normal, flo
 
 } // namespace
 
-// cube_512_3: a loose cluster of tumbling cubes in a red haze, lit warm from
-// the upper left, rimmed in orange, their edges glowing.
+// cube_512_3: a loose cluster of tumbling cubes in a bright orange haze, lit
+// warm from the upper left, rimmed in orange, their edges glowing.
 void make_cube_cluster(Picture &picture)
 {
     const uint32_t start = 3301;
@@ -282,14 +286,14 @@ void make_cube_cluster(Picture &picture)
                         float under = std::fmax(dot(normal, fill), 0.0f);
                         float facing = std::fabs(dot(normal, dir));
                         float rim = std::pow(1.0f - facing, 3.0f);
-                        c = Rgb{0.10f, 0.015f, 0.005f} + Rgb{1.0f, 0.62f, 0.25f} * (diffuse * 0.95f) +
-                            Rgb{0.55f, 0.06f, 0.02f} * (under * 0.6f) + Rgb{1.0f, 0.4f, 0.08f} * (rim * 0.8f);
+                        c = Rgb{0.30f, 0.12f, 0.05f} + Rgb{1.0f, 0.80f, 0.50f} * (diffuse * 1.0f) +
+                            Rgb{0.75f, 0.25f, 0.08f} * (under * 0.7f) + Rgb{1.0f, 0.55f, 0.15f} * (rim * 0.8f);
                         float glow = 1.0f - smooth(0.0f, 0.09f, edge);
                         c = c + Rgb{1.0f, 0.55f, 0.15f} * (glow * 0.7f);
                         c = c * (1.0f - 0.08f * (best - 5.0f));   // farther cubes a little darker
                     } else {
                         float haze = fractal_noise(u * 2.0f + 3.0f, v * 2.0f, 0.0f, 5, start);
-                        c = Rgb{0.62f, 0.09f, 0.02f} * (std::exp(-r * 1.3f) * (0.5f + 0.8f * haze));
+                        c = Rgb{0.95f, 0.45f, 0.16f} * (std::exp(-r * 0.7f) * (0.45f + 0.6f * haze));
                     }
                     sum = sum + c;
                 }

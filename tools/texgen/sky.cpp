@@ -73,10 +73,12 @@ float grid_line(float x, float z, float spacing, float width, float distance)
 
 } // namespace
 
-// tex5: polished chrome under an orange-red sky. A bright, hot horizon band
-// over a dark tiled floor gives the hard horizon line that reads as chrome;
-// streaks of dark cloud and a small white sun behind the viewer's left
-// shoulder break up the sky.
+// tex5: polished chrome under an open sky. The show loads this map as grey
+// levels (0.3 R + 0.5 G + 0.2 B), so what counts is its light: a bright sky
+// that pales to white at the horizon, a hard dark line where a distant shore
+// meets it, a mid-grey tiled floor that brightens into the haze, and a small
+// sun with a white-hot glint behind the viewer's left shoulder. Bright above,
+// dark below and the sharp line between is what makes metal read as polished.
 void make_chrome_sky(Picture &picture)
 {
     const uint32_t start = 5501;
@@ -84,34 +86,35 @@ void make_chrome_sky(Picture &picture)
     render_sphere_map(picture, [&](Vec r) {
         if (r.y >= 0.0f) {
             float h = r.y;
-            Rgb horizon = {1.00f, 0.62f, 0.22f};
-            Rgb middle = {0.85f, 0.20f, 0.03f};
-            Rgb zenith = {0.10f, 0.01f, 0.00f};
-            Rgb sky = mix(horizon, middle, smooth(0.0f, 0.22f, h));
-            sky = mix(sky, zenith, smooth(0.25f, 0.95f, h));
+            Rgb horizon = {1.00f, 0.97f, 0.92f};
+            Rgb middle = {0.80f, 0.86f, 0.95f};
+            Rgb zenith = {0.50f, 0.60f, 0.78f};
+            Rgb sky = mix(horizon, middle, smooth(0.0f, 0.25f, h));
+            sky = mix(sky, zenith, smooth(0.3f, 0.95f, h));
             // Cloud streaks: noise on the horizontal circle of directions, so
             // there is no seam where the azimuth wraps, stretched along it.
             float ring = std::sqrt(r.x * r.x + r.z * r.z) + 1e-6f;
             float cloud = fractal_noise(r.x / ring * 2.2f + 7.0f, h * 18.0f, r.z / ring * 2.2f, 5, start);
-            float band = smooth(0.48f, 0.68f, cloud) * smooth(0.03f, 0.12f, h) * (1.0f - smooth(0.5f, 0.9f, h));
-            sky = mix(sky, Rgb{0.16f, 0.02f, 0.0f}, band * 0.85f);
-            float lit_edge = smooth(0.44f, 0.5f, cloud) * (1.0f - smooth(0.5f, 0.56f, cloud));
-            sky = sky + Rgb{1.0f, 0.45f, 0.1f} * (lit_edge * 0.35f * (1.0f - smooth(0.3f, 0.8f, h)));
+            float band = smooth(0.5f, 0.7f, cloud) * smooth(0.04f, 0.14f, h) * (1.0f - smooth(0.5f, 0.9f, h));
+            sky = mix(sky, Rgb{0.42f, 0.45f, 0.52f}, band * 0.6f);
+            // A far shore: a dark strip of uneven height just above the horizon.
+            float shore = 0.012f + 0.03f * fractal_noise(std::atan2(r.x, -r.z) * 2.5f + 3.0f, 0.5f, 0.5f, 4, start + 7);
+            sky = mix(sky, Rgb{0.10f, 0.10f, 0.12f}, 1.0f - smooth(shore - 0.004f, shore + 0.004f, h));
             float c = dot(r, sun);
-            float disk = smooth(0.9985f, 0.9991f, c);
-            float halo = std::pow(std::fmax(c, 0.0f), 64.0f) * 0.55f + std::pow(std::fmax(c, 0.0f), 8.0f) * 0.15f;
-            sky = mix(sky, Rgb{1.0f, 0.97f, 0.9f}, disk) + Rgb{1.0f, 0.6f, 0.25f} * halo;
+            float disk = smooth(0.9980f, 0.9988f, c);
+            float halo = std::pow(std::fmax(c, 0.0f), 96.0f) * 0.8f + std::pow(std::fmax(c, 0.0f), 10.0f) * 0.25f;
+            sky = mix(sky, Rgb{1.0f, 1.0f, 1.0f}, disk) + Rgb{1.0f, 0.98f, 0.92f} * halo;
             return sky;
         }
         float x, z, d;
         floor_point(r, &x, &z, &d);
-        // Dark tiles of two shades with a glowing seam, fading into the haze.
+        // Tiles of two greys with pale seams, fading into a bright haze.
         float tile = (static_cast<int>(std::floor(x * 0.5f)) + static_cast<int>(std::floor(z * 0.5f))) & 1 ? 1.0f : 0.0f;
         tile = mix(Rgb{tile, 0, 0}, Rgb{0.5f, 0, 0}, smooth(4.0f, 30.0f, d)).r;
-        Rgb ground = mix(Rgb{0.015f, 0.004f, 0.002f}, Rgb{0.16f, 0.04f, 0.015f}, tile);
-        ground = ground + Rgb{0.9f, 0.25f, 0.04f} * (grid_line(x, z, 2.0f, 0.03f, d) * 0.6f);
-        float haze = std::exp(r.y * 9.0f);   // r.y < 0: 1 at the horizon
-        return mix(ground, Rgb{0.55f, 0.16f, 0.03f}, haze * 0.8f);
+        Rgb ground = mix(Rgb{0.16f, 0.16f, 0.17f}, Rgb{0.36f, 0.35f, 0.34f}, tile);
+        ground = ground + Rgb{0.55f, 0.55f, 0.55f} * (grid_line(x, z, 2.0f, 0.03f, d) * 0.6f);
+        float haze = std::exp(r.y * 7.0f);   // r.y < 0: 1 at the horizon
+        return mix(ground, Rgb{0.62f, 0.63f, 0.66f}, haze * 0.75f);
     });
 }
 
