@@ -27,11 +27,9 @@ protected:
     void SetUp() override
     {
         fire_build_tables();
-        memset(fire_grids, 0, sizeof fire_grids);
+        fire = FireState{};
         memset(src, 0, sizeof src);
         memset(dst, 0, sizeof dst);
-        fire_phase = 0;
-        fire_palette_index = 0;
         fire_reset(0);
     }
 };
@@ -118,7 +116,7 @@ TEST_F(Fire, StepWritesEveryColumnOfLayers1To49AndMatchesTheSlowWay)
     }
     for (int i = 0; i < FIRE_CELLS; i++)
         dst[i] = -7;
-    fire_phase = 13;
+    fire.phase = 13;
     fire_step(src, dst, 10.0f);
 
     int wrong = 0;
@@ -134,7 +132,7 @@ TEST_F(Fire, StepWritesEveryColumnOfLayers1To49AndMatchesTheSlowWay)
 
 TEST_F(Fire, InjectionUsesTheShiftedWavesAlongXAndY)
 {
-    fire_phase = 40;   // the last phase, the highest index into the shift tables
+    fire.phase = 40;   // the last phase, the highest index into the shift tables
     fire_step(src, dst, 10.0f);
     for (int x = 0; x < 20; x++)
         for (int y = 0; y < 20; y++)
@@ -170,28 +168,28 @@ TEST_F(Fire, FadeInScalesTheInjectionBelowFiveSeconds)
 
 TEST_F(Fire, ColourClockAdvancesAtMostOncePerStepAndWraps)
 {
-    fire_palette_index = 62;
+    fire.palette_index = 62;
     fire_step(src, dst, 0.0f);   // e = 0 is below the first advance at 0.01
-    EXPECT_EQ(fire_palette_index, 62);
-    EXPECT_FLOAT_EQ(fire_palette_time, 0.01f);
+    EXPECT_EQ(fire.palette_index, 62);
+    EXPECT_FLOAT_EQ(fire.palette_time, 0.01f);
 
     fire_step(src, dst, 3.0f);   // far behind: still only one advance
-    EXPECT_EQ(fire_palette_index, 63);
-    EXPECT_FLOAT_EQ(fire_palette_time, 0.02f);
+    EXPECT_EQ(fire.palette_index, 63);
+    EXPECT_FLOAT_EQ(fire.palette_time, 0.02f);
 
     fire_step(src, dst, 3.0f);
-    EXPECT_EQ(fire_palette_index, 0);
+    EXPECT_EQ(fire.palette_index, 0);
     fire_step(src, dst, 3.0f);
-    EXPECT_EQ(fire_palette_index, 1);
+    EXPECT_EQ(fire.palette_index, 1);
 }
 
 TEST_F(Fire, ResetTruncatesTheStartAndRestartsTheStepCount)
 {
-    fire_step_count = 17;
+    fire.step_count = 17;
     fire_reset(7.9f);
-    EXPECT_EQ(fire_step_count, 0);
-    EXPECT_EQ(fire_start_time, 7u);
-    EXPECT_FLOAT_EQ(fire_palette_time, 7.01f);
+    EXPECT_EQ(fire.step_count, 0);
+    EXPECT_EQ(fire.start_time, 7u);
+    EXPECT_FLOAT_EQ(fire.palette_time, 7.01f);
 }
 
 // Drawing: a side view in which world x runs across the screen (24 units over
@@ -234,13 +232,13 @@ TEST_F(FireDrawing, FirstStepAfterStartUpWritesAndDrawsGrid1)
     side_view();
     scene_fire();
 
-    EXPECT_EQ(fire_step_count, 1);
-    EXPECT_EQ(fire_phase, 1);
+    EXPECT_EQ(fire.step_count, 1);
+    EXPECT_EQ(fire.phase, 1);
     EXPECT_EQ(scene_clear_colour[0], 0.0f);
-    EXPECT_GT(fire_grids[0][at(10, 10, 0)], 0) << "grid 0 was the source: injected";
-    EXPECT_EQ(fire_grids[0][at(10, 10, 1)], 0);
-    EXPECT_EQ(fire_grids[1][at(10, 10, 0)], 0) << "grid 1 was written from layer 1 up";
-    EXPECT_GT(fire_grids[1][at(10, 10, 1)], 0);
+    EXPECT_GT(fire.grids[0][at(10, 10, 0)], 0) << "grid 0 was the source: injected";
+    EXPECT_EQ(fire.grids[0][at(10, 10, 1)], 0);
+    EXPECT_EQ(fire.grids[1][at(10, 10, 0)], 0) << "grid 1 was written from layer 1 up";
+    EXPECT_GT(fire.grids[1][at(10, 10, 1)], 0);
 
     // Grid 1 drawn: its layer 1 lights row 256, its empty layer 0 leaves row 128 dark.
     EXPECT_GT(read_pixel(512, 256).r, 20);
@@ -249,7 +247,7 @@ TEST_F(FireDrawing, FirstStepAfterStartUpWritesAndDrawsGrid1)
     // The second step writes grid 0 from grid 1 and draws grid 0, whose layer 0 holds heat.
     side_view();
     scene_fire();
-    EXPECT_EQ(fire_step_count, 2);
+    EXPECT_EQ(fire.step_count, 2);
     EXPECT_GT(read_pixel(512, 128).r, 20);
 }
 
@@ -264,7 +262,7 @@ TEST_F(FireDrawing, AnAllZeroGridDrawsNoPointsAndOneCellDrawsOne)
     EXPECT_EQ(lit, 0u);
 
     // One cell of heat 1 at x = 13 (world x 3, column 512 + 3 * 1024 / 24 = 640), layer 1.
-    fire_grids[0][at(13, 5, 1)] = 1;
+    fire.grids[0][at(13, 5, 1)] = 1;
     side_view();
     fire_render();
     EXPECT_GT(read_pixel(640, 256).r, 0);
@@ -277,7 +275,7 @@ TEST_F(FireDrawing, RenderLeavesItsStateAndStepsThePhase0To40)
     std::vector<int> phases;
     side_view();
     for (int i = 0; i < 43; i++) {
-        phases.push_back(fire_phase);
+        phases.push_back(fire.phase);
         fire_render();
     }
     for (int i = 0; i <= 40; i++)
@@ -289,7 +287,11 @@ TEST_F(FireDrawing, RenderLeavesItsStateAndStepsThePhase0To40)
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));   // the sprite draws the point's shape itself
+    EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE));
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     GLint src_factor = 0, dst_factor = 0, active = 0;
     glGetIntegerv(GL_BLEND_SRC, &src_factor);
@@ -317,9 +319,9 @@ TEST_F(FireDrawing, ColoursComeFromTheFlatTableAndClampAtItsEnd)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << c.set << " heat " << c.heat);
-        memset(fire_grids, 0, sizeof fire_grids);
-        fire_grids[0][at(10, 5, 1)] = c.heat;
-        fire_palette_index = c.set;
+        memset(fire.grids, 0, sizeof fire.grids);
+        fire.grids[0][at(10, 5, 1)] = c.heat;
+        fire.palette_index = c.set;
         side_view();
         fire_render();
         Rgba p = read_pixel(512, 256);
