@@ -61,6 +61,7 @@ void init_identity_indices()
         identity_indices_lattice[i] = i;
     for (uint32_t i = 0; i < CAR_VERTEX_COUNT; i++)
         identity_indices_car[i] = i;
+    init_lattice_cubes();
 }
 
 void init_intro_offsets()

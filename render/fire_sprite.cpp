@@ -77,26 +77,29 @@ static const char *POINT_VERTEX_SHADER =
     "    colour = gl_Color;\n"
     "}\n";
 
+// Each target pixel stands for a scale x scale block of frame pixels and
+// carries the mean of the profile over the block's pixel centres. Inside the
+// bowl the profile is quadratic, so that mean is exact in closed form: the
+// bowl at the mean squared distance, |c|^2 + 2 * (scale^2 - 1) / 12 for the
+// block centre c. At the disc's rim the block's covered share is ramped over
+// one block; at scale 1 the rim is the plain test d < 1, pixel for pixel.
 static const char *POINT_FRAGMENT_SHADER =
     "#version 120\n"
     "uniform vec2 target_origin;\n"   // frame pixel at the target's lower-left corner
+    "uniform float scale;\n"          // frame pixels per target pixel
+    "uniform float spread;\n"         // 2 * (scale^2 - 1) / 12, px^2
     "uniform float radius;\n"         // px, frame pixels
     "uniform float bowl;\n"           // 1 / (1 - k)
-    "uniform int samples;\n"          // the scale: samples per side
     "varying vec2 centre;\n"
     "varying vec4 colour;\n"
     "void main()\n"
     "{\n"
-    "    vec2 corner = target_origin + (gl_FragCoord.xy - 0.5) * float(samples);\n"
-    "    float inv_r2 = 1.0 / (radius * radius);\n"
-    "    float sum = 0.0;\n"
-    "    for (int j = 0; j < samples; j++)\n"
-    "        for (int i = 0; i < samples; i++) {\n"
-    "            vec2 p = corner + vec2(float(i) + 0.5, float(j) + 0.5) - centre;\n"
-    "            float d = dot(p, p) * inv_r2;\n"
-    "            sum += d < 1.0 ? max(1.0, (1.0 - d) * bowl) : 0.0;\n"
-    "        }\n"
-    "    gl_FragColor = vec4(colour.rgb, colour.a * sum / float(samples * samples));\n"
+    "    vec2 c = target_origin + gl_FragCoord.xy * scale - centre;\n"
+    "    float c2 = dot(c, c);\n"
+    "    float inside = (1.0 - (c2 + spread) / (radius * radius)) * bowl;\n"
+    "    float rim = scale > 1.0 ? clamp((radius - sqrt(c2)) / scale + 0.5, 0.0, 1.0)\n"
+    "                            : (c2 < radius * radius ? 1.0 : 0.0);\n"
+    "    gl_FragColor = vec4(colour.rgb, colour.a * max(inside, rim));\n"
     "}\n";
 
 // Adding the target back: a quad given in the frame's normalised coordinates.
@@ -186,7 +189,8 @@ static bool init_programs()
     s.u_target_origin = gl2.uniform_location(s.point_program, "target_origin");
     s.u_radius = gl2.uniform_location(s.point_program, "radius");
     s.u_bowl = gl2.uniform_location(s.point_program, "bowl");
-    s.u_samples = gl2.uniform_location(s.point_program, "samples");
+    s.u_scale = gl2.uniform_location(s.point_program, "scale");
+    s.u_spread = gl2.uniform_location(s.point_program, "spread");
     s.u_sampler = gl2.uniform_location(s.composite_program, "target");
     gl2.use_program(s.point_program);
     gl2.uniform_1f(s.u_radius, POINT_RADIUS);
@@ -298,10 +302,11 @@ bool fire_screen_rect(const int viewport[4], int rect[4])
 
 int fire_choose_scale(const int rect[4])
 {
-    // A quarter keeps the frame within budget; below this area the fire is a
+    // A quarter keeps the frame near budget; below this area the fire is a
     // far view, its 25-pixel points overlap into a small shape and a quarter
-    // would blur its outline, so it is drawn at half.
-    const long SMALL_AREA = 300L * 300L;
+    // would blur its outline, so it is drawn at half (about twice the cost:
+    // the points' count, not the fire's size, sets the work).
+    const long SMALL_AREA = 200L * 200L;
     return static_cast<long>(rect[2]) * rect[3] < SMALL_AREA ? 2 : 4;
 }
 
@@ -366,16 +371,17 @@ void fire_sprite_begin(int scale)
     gl2.use_program(s.point_program);
     gl2.uniform_4f(s.u_centre_scale, static_cast<float>(s.viewport[0]), static_cast<float>(s.viewport[1]),
                    static_cast<float>(s.viewport[2]), static_cast<float>(s.viewport[3]));
-    gl2.uniform_1i(s.u_samples, scale);
+    gl2.uniform_1f(s.u_scale, static_cast<float>(scale));
+    gl2.uniform_1f(s.u_spread, (scale * scale - 1) / 6.0f);
     if (scale == 1)
         gl2.uniform_2f(s.u_target_origin, 0.0f, 0.0f);
     else
         begin_target(scale);
     // The sprite square must reach every pixel (or block) with a sample
-    // inside the disc: half a side of (radius + (scale - 1) / 2) / scale, and
-    // one more pixel so that no rounding of the square loses an edge.
+    // inside the disc: half a side of (radius + (scale - 1) / 2) / scale; at
+    // full resolution one more pixel, so that no rounding loses an edge.
     glEnable(GL_POINT_SPRITE);
-    glPointSize(2.0f * (POINT_RADIUS + (scale - 1) * 0.5f) / scale + 1.0f);
+    glPointSize(2.0f * (POINT_RADIUS + (scale - 1) * 0.5f) / scale + (scale == 1 ? 1.0f : 0.0f));
 }
 
 static void composite()

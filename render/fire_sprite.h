@@ -12,7 +12,8 @@
 //     whose fragment program evaluates the bowl itself. The points go into the
 //     offscreen target texture FIRE_TARGET_TEXTURE at 1/scale of the screen's
 //     resolution in each direction (each target pixel carries the mean of the
-//     profile over the scale x scale screen pixels it stands for), and the
+//     profile over the scale x scale screen pixels it stands for: exact inside
+//     the bowl, a one-block ramp at the rim), and the
 //     target is then added back, bilinearly filtered, over the fire's screen
 //     rectangle only. scale is chosen per frame from the fire's projected
 //     size (fire_choose_scale); scale 1 draws straight into the frame.
@@ -51,7 +52,7 @@ struct FireSpriteState {
     int path;               // FIRE_SPRITE_SHADER or FIRE_SPRITE_TEXTURE; 0 before fire_sprite_init
     bool has_target;        // framebuffer objects available: scale 2 and 4 possible
     unsigned point_program, composite_program, framebuffer;
-    int u_centre_scale, u_target_origin, u_radius, u_bowl, u_samples;   // point program uniforms
+    int u_centre_scale, u_target_origin, u_radius, u_bowl, u_scale, u_spread;   // point program uniforms
     int u_sampler, u_texel_scale;                                       // composite program uniforms
     // The frame being drawn (set by fire_sprite_begin).
     int scale;                 // 1, 2 or 4

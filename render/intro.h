@@ -15,4 +15,11 @@ extern const char *const title_words[8];   // code page 1252 bytes
 extern float title_start;     // entry time, s, of the last title trigger; 0 at start
 extern int32_t title_index;   // the word being shown; 0 at start
 
+// The flash scene_intro draws at entry time t: of all flashes open at t, the
+// one the original order (list a, then list b, each by number) draws last,
+// since every flash covers the screen opaquely; -1 when none is open. A
+// flash is drawn in one pass with both texture units; it leaves unit 1
+// untextured, its generation off, unit 1 active.
+int intro_visible_flash(float t);
+
 void scene_intro();

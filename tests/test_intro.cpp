@@ -97,12 +97,13 @@ double screens_covered_at(float t)
 
 TEST_F(Intro, FlashesDrawInsideTheirWindowsOnly)
 {
-    // Each flash covers the screen twice: the base and the overlay.
+    // A flash covers the screen once, in one two-texture pass; when two are
+    // open only the one drawn last (list b's) is drawn, as it hides the other.
     struct { float t; double screens; } cases[] = {
-        {4.99f, 0}, {5.00f, 2}, {5.06f, 2}, {5.12f, 2}, {5.13f, 0},      // flash_times_a[0], 0.12 s
-        {5.49f, 0}, {5.50f, 2}, {5.545f, 2}, {5.56f, 0},                  // flash_times_b[0], 0.05 s
-        {31.99f, 0}, {32.00f, 4}, {32.03f, 4}, {32.06f, 2}, {32.13f, 0},  // both lists' flash 9
-        {36.06f, 2}, {39.99f, 0},
+        {4.99f, 0}, {5.00f, 1}, {5.06f, 1}, {5.12f, 1}, {5.13f, 0},      // flash_times_a[0], 0.12 s
+        {5.49f, 0}, {5.50f, 1}, {5.545f, 1}, {5.56f, 0},                  // flash_times_b[0], 0.05 s
+        {31.99f, 0}, {32.00f, 1}, {32.03f, 1}, {32.06f, 1}, {32.13f, 0},  // both lists' flash 9
+        {36.06f, 1}, {39.99f, 0},
     };
     for (auto &c : cases)
         EXPECT_NEAR(screens_covered_at(c.t), c.screens, 1e-3) << "t = " << c.t;
