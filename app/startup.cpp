@@ -11,6 +11,7 @@
 #include "image/texture.h"
 #include "render/fire.h"
 #include "render/mesh.h"
+#include "render/warm_up.h"
 #include "text/font.h"
 #include "core/clock.h"
 
@@ -101,6 +102,7 @@ bool init_demo()
     register_font_file("fonts/rondel.ttf");
     build_bitmap_fonts();
     build_outline_fonts();
+    warm_up_scenes();
 
     sound_play();
     clock_start();

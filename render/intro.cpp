@@ -8,8 +8,7 @@
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
-float title_start = 0.0f;
-int32_t title_index = 0;
+IntroTitle intro_title = {0.0f, 0};
 
 static const float FLASH_A_SECONDS = 0.12f;
 static const float FLASH_B_SECONDS = 0.05f;
@@ -94,17 +93,17 @@ void scene_intro()
 
     // A word grows by one unit of scale per second from its trigger; a frame
     // inside a trigger window restarts the growth with that word.
-    float scale = t - title_start;
+    float scale = t - intro_title.start;
     for (int j = 0; j < 8; j++) {
         if (title_times[j] <= t && t <= title_times[j] + TITLE_TRIGGER_SECONDS) {
-            title_start = t;
+            intro_title.start = t;
             scale = 0.0f;
-            title_index = j;
+            intro_title.index = j;
         }
     }
     glScalef(scale, scale, scale);
     glTranslatef(0.0f, -0.25f, 0.0f);
     apply_render_state(render_states[1]);
     glDisable(GL_BLEND);
-    draw_text_centred(outline_font_base[FONT_ARIAL], outline_glyph_metrics[FONT_ARIAL], title_words[title_index]);
+    draw_text_centred(outline_font_base[FONT_ARIAL], outline_glyph_metrics[FONT_ARIAL], title_words[intro_title.index]);
 }

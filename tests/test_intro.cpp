@@ -53,8 +53,7 @@ protected:
     }
     void SetUp() override
     {
-        title_start = 0.0f;
-        title_index = 0;
+        intro_title = IntroTitle{};
         timeline.sync_index = 0;
     }
 };
@@ -145,12 +144,12 @@ float word_width(int index)
 TEST_F(Intro, NoWordBeforeFortySecondsThenATriggerStartsWordZeroAtSizeZero)
 {
     EXPECT_EQ(screens_covered_at(39.98f), 0.0);   // inside the first trigger window, but too early
-    EXPECT_EQ(title_start, 0.0f);
+    EXPECT_EQ(intro_title.start, 0.0f);
     EXPECT_EQ(modelview(14), -10.0f);     // ten units in front of the eye, nothing more
 
     intro_frame(40.005f);
-    EXPECT_EQ(title_index, 0);
-    EXPECT_EQ(title_start, 40.005f);
+    EXPECT_EQ(intro_title.index, 0);
+    EXPECT_EQ(intro_title.start, 40.005f);
     EXPECT_EQ(modelview(0), 0.0f);
 
     // Half a second later: scale 0.495, baseline 0.25 down, centred, and the
@@ -167,23 +166,23 @@ TEST_F(Intro, NoWordBeforeFortySecondsThenATriggerStartsWordZeroAtSizeZero)
 TEST_F(Intro, WordGrowsFromAMissedTriggerUntilTheNextOne)
 {
     intro_frame(41.0f);   // no frame fell into 39.96..40.01
-    EXPECT_EQ(title_index, 0);
+    EXPECT_EQ(intro_title.index, 0);
     EXPECT_NEAR(modelview(0), 41.0f, 1e-4f);
 
     intro_frame(42.02f);
-    EXPECT_EQ(title_index, 1);
-    EXPECT_EQ(title_start, 42.02f);
+    EXPECT_EQ(intro_title.index, 1);
+    EXPECT_EQ(intro_title.start, 42.02f);
     intro_frame(43.0f);
     EXPECT_NEAR(modelview(0), 43.0f - 42.02f, 1e-5f);
 
     intro_frame(59.0f);   // the last word keeps growing to the end of the entry
-    EXPECT_EQ(title_index, 1);
+    EXPECT_EQ(intro_title.index, 1);
     EXPECT_NEAR(modelview(0), 59.0f - 42.02f, 1e-4f);
 }
 
 TEST_F(Intro, WordIsDrawnWhiteInTheMiddleOfTheScreen)
 {
-    title_start = 44.0f;   // word 0 at scale 1
+    intro_title.start = 44.0f;   // word 0 at scale 1
     intro_frame(45.0f);
     std::vector<uint8_t> px = read_back_buffer(0, 0, 1024, 768);
     int lit = 0, left = 1024, right = 0;
