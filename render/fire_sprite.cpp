@@ -326,8 +326,10 @@ static void begin_target(int scale)
     s.rect[3] = blocks_y * scale;
 
     gl2.bind_framebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    // Cleared one texel past the quad's far edges too: bilinear filtering of
+    // the quad's last half texel reads it, and it may hold an earlier frame.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, blocks_x, blocks_y);
+    glScissor(0, 0, blocks_x + 1, blocks_y + 1);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
