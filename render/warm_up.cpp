@@ -45,5 +45,16 @@ void warm_up_scenes()
     timeline = saved_timeline;
     for (int c = 0; c < 3; c++)
         scene_clear_colour[c] = saved_clear[c];
+    // What the scenes switched on, back to a fresh context's values.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    for (int unit = 1; unit >= 0; unit--) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPointSize(1.0f);
     init_gl_defaults();
 }

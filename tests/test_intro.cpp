@@ -219,3 +219,18 @@ TEST(IntroText, WordsAndTimesAreTheTabledOnes)
 }
 
 }  // namespace
+
+TEST(IntroFlashes, OnlyTheFlashDrawnLastIsDrawn)
+{
+    // List b is drawn after list a, so its open flash hides list a's; within
+    // a list the higher number is drawn later.
+    struct { float t; int flash; } cases[] = {
+        {4.99f, -1}, {5.00f, 0}, {5.12f, 0}, {5.13f, -1},
+        {5.50f, 0},                  // flash_times_b[0]
+        {32.03f, 9},                 // a[9] and b[9] both open: drawn once
+        {32.06f, 9},                 // a[9] alone
+        {39.99f, -1},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(intro_visible_flash(c.t), c.flash) << "t = " << c.t;
+}
