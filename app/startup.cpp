@@ -1,40 +1,22 @@
-// startup.cpp -- the start-up sequence, and the scratch buffers it owns
+// startup.cpp -- the start-up sequence
 #include "app/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/frame.h"
 #include "core/gl.h"
 #include "core/random.h"
+#include "app/options.h"
 #include "app/sound.h"
 #include "camera/camera.h"
 #include "image/texture.h"
 #include "render/fire.h"
+#include "render/intro.h"
 #include "render/mesh.h"
 #include "render/warm_up.h"
 #include "text/font.h"
 #include "core/clock.h"
-
-uint8_t *image_buffer = nullptr;
-uint8_t *work_buffer = nullptr;
-float intro_offset_x[11];
-float intro_offset_y[11];
-
-void alloc_scratch_buffers()
-{
-    image_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
-    work_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
-}
-
-void free_scratch_buffers()
-{
-    if (image_buffer != nullptr)
-        free(image_buffer);
-    if (work_buffer != nullptr)
-        free(work_buffer);
-    image_buffer = nullptr;
-    work_buffer = nullptr;
-}
 
 void init_camera_defaults()
 {
@@ -56,39 +38,27 @@ void init_gl_defaults()
     glEnableClientState(GL_VERTEX_ARRAY);
 }
 
-void init_identity_indices()
-{
-    for (uint32_t i = 0; i < LATTICE_VERTEX_COUNT; i++)
-        identity_indices_lattice[i] = i;
-    for (uint32_t i = 0; i < CAR_VERTEX_COUNT; i++)
-        identity_indices_car[i] = i;
-    init_lattice_cubes();
-}
-
-void init_intro_offsets()
-{
-    for (int i = 0; i < 11; i++) {
-        intro_offset_x[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
-        intro_offset_y[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
-    }
-}
-
 bool init_demo()
 {
     alloc_scratch_buffers();
     demo_srand(23);
 
-    long error = sound_init();
-    if (error != 0) {
-        printf("%ld \n", error);
-        fflush(stdout);
-        exit(1);
+    // --no-sound: no output is opened and nothing is loaded; the clock is the
+    // wall clock it always is, so the show keeps its timing in silence.
+    if (!show_options.no_sound) {
+        long error = sound_init();
+        if (error != 0) {
+            fprintf(stderr, "Demo DOve: no sound output; demo_dove --no-sound plays the show without sound\n");
+            printf("%ld \n", error);
+            fflush(stdout);
+            return false;   // the caller tears the display down; the show exits 1
+        }
+        sound_load("music/tarn_ost.mp3");
     }
-    sound_load("music/tarn_ost.mp3");
 
     init_camera_defaults();
     fetch_gl_extensions();
-    glViewport(0, 0, 1024, 768);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     camera_set_projection(53.13f);
     init_gl_defaults();
     init_identity_indices();
@@ -104,7 +74,8 @@ bool init_demo()
     build_outline_fonts();
     warm_up_scenes();
 
-    sound_play();
+    if (!show_options.no_sound)
+        sound_play();
     clock_start();
     return true;
 }

@@ -7,30 +7,22 @@
 // fire; the two private font files and the six font sets; the soundtrack
 // start; and last clock_start, so clock time 0 is the first moment of music.
 //
-// A sound output that cannot start prints its code as "%ld \n" on standard
-// output and exits with status 1 at once. A texture or palette file that
-// fails posts the quit request and start-up carries on; the main loop then
+// With show_options.no_sound no sound output is opened and no soundtrack is
+// loaded or started. A sound output that cannot start says on standard error
+// that --no-sound plays without sound, prints its code as "%ld \n" on standard
+// output and makes init_demo return false at once; the caller tears the
+// display down and the show exits with status 1. A texture or palette file that
+// fails posts the quit request with code 1 and start-up carries on; the main loop then
 // ends before its first frame. Nothing is read or allocated after this.
 #pragma once
 
 #include <cstdint>
 
-enum { SCRATCH_BUFFER_SIZE = 1048576 };   // bytes: one 512x512 image of 4-byte pixels
-
-extern uint8_t *image_buffer;   // scratch for the texture loader; null outside start-up..shutdown
-extern uint8_t *work_buffer;
-
-extern float intro_offset_x[11];   // -0.8..0.8, random, for the intro's flashes
-extern float intro_offset_y[11];
-
-void alloc_scratch_buffers();
-void free_scratch_buffers();
-
-// Always returns true; the caller ignores it. Needs a current GL context.
+// False only when the sound output cannot start (see above); true otherwise,
+// also when a file failed (that is the quit request's business). Needs a
+// current GL context.
 bool init_demo();
 
 // The pieces of init_demo that tests and tools run on their own.
 void init_camera_defaults();
 void init_gl_defaults();
-void init_identity_indices();
-void init_intro_offsets();

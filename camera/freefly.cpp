@@ -9,8 +9,7 @@
 #include "core/keys.h"
 #include "camera/camera.h"
 #include "camera/keyframes.h"
-#include "core/clock.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 int num_recs = -1;
 float rec_campos[MAX_RECS][3];
@@ -97,8 +96,7 @@ static void record_and_edit()
     // of at least two samples to watch. The soundtrack is not touched.
     if (held(VK_SPACE) && num_recs > 0) {
         consume(VK_SPACE);
-        clock_start();
-        timeline.entry_time = static_cast<float>(clock_seconds());
+        restart_entry_clock();
     }
     // Insert drops the last sample; an empty recording stays empty, since a
     // count below -1 would make the next Enter store outside the arrays.

@@ -2,11 +2,10 @@
 #include "render/intro.h"
 
 #include "core/gl.h"
-#include "app/startup.h"
+#include "core/random.h"
 #include "render/render_state.h"
 #include "text/font.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 IntroTitle intro_title = {0.0f, 0};
 
@@ -24,17 +23,14 @@ static void draw_flash(int n)
 {
     static const float S_PLANE[4] = {0.5f, 0.0f, 0.0f, 0.5f};
     static const float T_PLANE[4] = {0.0f, -0.5f, 0.0f, 0.5f};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    gl_ortho_2d();
     glDisable(GL_BLEND);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    apply_render_state(render_states[2]);   // returns with unit 1 active
-    const RenderState &overlay = render_states[4 + n % 3];
+    apply_render_state(render_states[RS_FLASH_BASE]);   // returns with unit 1 active
+    const RenderState &overlay = render_states[RS_FLASH_OVERLAY + n % 3];
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
     glTexGenfv(GL_S, GL_OBJECT_PLANE, S_PLANE);
@@ -78,7 +74,7 @@ int intro_visible_flash(float t)
 
 void scene_intro()
 {
-    float t = timeline.entry_time;
+    float t = frame_times.entry_time;
     scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
     glEnable(GL_DEPTH_TEST);
 
@@ -103,7 +99,18 @@ void scene_intro()
     }
     glScalef(scale, scale, scale);
     glTranslatef(0.0f, -0.25f, 0.0f);
-    apply_render_state(render_states[1]);
+    apply_render_state(render_states[RS_TITLE]);
     glDisable(GL_BLEND);
     draw_text_centred(outline_font_base[FONT_ARIAL], outline_glyph_metrics[FONT_ARIAL], title_words[intro_title.index]);
+}
+
+float intro_offset_x[11];
+float intro_offset_y[11];
+
+void init_intro_offsets()
+{
+    for (int i = 0; i < 11; i++) {
+        intro_offset_x[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
+        intro_offset_y[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
+    }
 }

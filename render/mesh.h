@@ -63,6 +63,8 @@ void init_lattice_cubes();
 // The cubes ordered by distance from the eye under modelview, nearest first.
 void lattice_order_nearest_first(const float modelview[16], int order[LATTICE_CUBES]);
 extern uint32_t identity_indices_car[CAR_VERTEX_COUNT];           // 0, 1, 2, ...
+// Fills both identity arrays; start-up calls it once, before the first frame.
+void init_identity_indices();
 
 // The silhouette background, single-precision red, green, blue.
 extern const float SILHOUETTE_CLEAR_COLOUR[3];   // 0.847, 0.118, 0

@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "camera/camera.h"
+#include "core/frame.h"
 #include "core/gl.h"
 #include "render/fire.h"
 #include "render/intro.h"
@@ -17,6 +18,7 @@ void warm_up_scenes()
     saved_fire = fire;
     IntroTitle saved_title = intro_title;
     TimelineState saved_timeline = timeline;
+    FrameTimes saved_times = frame_times;
     float saved_clear[3] = {scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2]};
 
     glEnable(GL_SCISSOR_TEST);
@@ -32,7 +34,7 @@ void warm_up_scenes()
         // any fade-in.
         const float times[2] = {5.0f, 45.0f};
         for (float t : times) {
-            timeline.entry_time = t;
+            frame_times.entry_time = t;
             camera_apply(camera[0]);
             scene_pass(0);
         }
@@ -43,6 +45,7 @@ void warm_up_scenes()
     fire = saved_fire;
     intro_title = saved_title;
     timeline = saved_timeline;
+    frame_times = saved_times;
     for (int c = 0; c < 3; c++)
         scene_clear_colour[c] = saved_clear[c];
     // What the scenes switched on, back to a fresh context's values.

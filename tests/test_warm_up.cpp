@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/startup.h"
+#include "core/frame.h"
 #include "core/gl.h"
 #include "render/fire.h"
 #include "render/intro.h"
@@ -26,7 +27,7 @@ TEST(WarmUp, LeavesTheFireTheIntroTheTimelineAndTheGlAsItFoundThem)
     fire.palette_time = 2.5f;
     intro_title = {41.5f, 3};
     timeline = TimelineState{};
-    timeline.entry_time = 0.25f;
+    frame_times.entry_time = 0.25f;
     timeline.shake_amount = 0.5f;
     scene_clear_colour[0] = 0.1f, scene_clear_colour[1] = 0.2f, scene_clear_colour[2] = 0.3f;
     static FireState before;
@@ -38,7 +39,7 @@ TEST(WarmUp, LeavesTheFireTheIntroTheTimelineAndTheGlAsItFoundThem)
     EXPECT_EQ(intro_title.start, 41.5f);
     EXPECT_EQ(intro_title.index, 3);
     EXPECT_EQ(timeline.sync_index, 0);
-    EXPECT_EQ(timeline.entry_time, 0.25f);
+    EXPECT_EQ(frame_times.entry_time, 0.25f);
     EXPECT_EQ(timeline.shake_amount, 0.5f);
     EXPECT_EQ(scene_clear_colour[2], 0.3f);
 

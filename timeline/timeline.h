@@ -17,7 +17,7 @@
 
 struct SyncEntry {
     int32_t path_index;      // index into camera_paths; low 8 bits used
-    uint32_t effect_flags;   // bit i draws post layer i; the driver may OR in 0x3000
+    uint32_t effect_flags;   // bit i draws post layer i; the driver may OR in POST_MASK_CROSSFADE
     float end_time;          // absolute show time, s, at which the entry ends
     SceneFn scene;
 };
@@ -33,13 +33,22 @@ struct EffectWindow {
 enum { SYNC_ENTRY_COUNT = 87, EFFECT_WINDOW_COUNT = 16 };
 
 extern SyncEntry sync_table[SYNC_ENTRY_COUNT];                 // writable: effect_flags
+
+// Every scene function the script uses, with its name as written in the
+// script, for tools that label entries.
+struct SceneName {
+    SceneFn scene;
+    const char *name;   // e.g. "scene_fire"
+};
+enum { SCENE_COUNT = 10 };
+extern const SceneName scene_names[SCENE_COUNT];
 extern const EffectWindow effect_windows[EFFECT_WINDOW_COUNT];
 
+// The frame driver's own record. The times it reads from the clock each frame
+// go to frame_times (core/frame.h), where the scenes read them.
 struct TimelineState {
     int32_t sync_index;    // current entry
     float entry_start;     // s, clock reading at which the current entry began
-    float entry_time;      // s since the current entry began
-    float absolute_time;   // s, this frame's clock reading
     float shake_amount;    // current shake strength, grows 0.02 per frame and open window
 };
 extern TimelineState timeline;   // all 0 at start
@@ -48,7 +57,7 @@ struct CameraPath;
 
 void run_frame();
 // Step 5 of run_frame: one scene pass to the screen for a spline path; for a
-// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, bits 0x3000 set in
+// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, POST_MASK_CROSSFADE set in
 // the entry, layer brightnesses from the weights, and the screen cleared black.
 void draw_entry_scene(const CameraPath &path, SyncEntry &entry);
 void draw_flash_quad(float red, float green, float blue, float alpha);

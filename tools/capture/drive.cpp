@@ -22,26 +22,19 @@
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
+static_assert(int(PICTURE_WIDTH) == int(FRAME_WIDTH) && int(PICTURE_HEIGHT) == int(FRAME_HEIGHT),
+              "the capture reads the show's own picture");
+
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
 static int64_t last_tick = -1;       // ms after the zero point of the last frame drawn; -1 before the first
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
 
-static const struct {
-    SceneFn fn;
-    const char *name;
-} known_scenes[] = {
-    {scene_intro, "scene_intro"},       {scene_knot, "scene_knot"},       {scene_rings, "scene_rings"},
-    {scene_chevrons, "scene_chevrons"}, {scene_head, "scene_head"},       {scene_figure, "scene_figure"},
-    {scene_lattice, "scene_lattice"},   {scene_car, "scene_car"},         {scene_fire, "scene_fire"},
-    {scene_credits, "scene_credits"},
-};
-
 const char *scene_name(int entry)
 {
     SceneFn fn = sync_table[entry].scene;
-    for (const auto &known : known_scenes) {
-        if (known.fn == fn)
+    for (const SceneName &known : scene_names) {
+        if (known.scene == fn)
             return known.name;
     }
     return "scene_?";
@@ -72,13 +65,6 @@ bool capture_open(const CaptureOptions &options, std::string *error)
     tick_source = read_virtual_ticks;
     if (!create_display()) {
         *error = "the offscreen display could not be opened (reason above)";
-        return false;
-    }
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(display_window, &width, &height);
-    if (width != FRAME_WIDTH || height != FRAME_HEIGHT) {
-        *error = "the offscreen display is " + std::to_string(width) + "x" + std::to_string(height) +
-                 ", not 1024x768";
         return false;
     }
     // A file that start-up could not load posts the quit request: the show
@@ -127,7 +113,7 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
         glScissor(0, 0, 1, 1);
     }
 
-    // As the main loop does it, minus the swap: the frame stays in the back buffer.
+    // As the main loop does it, minus the present: the frame stays in the picture.
     ThreadCpuSample cpu0, cpu1;
     thread_cpu_sample(&cpu0);
     auto t0 = std::chrono::steady_clock::now();
