@@ -14,6 +14,7 @@
 #include "render/fire.h"
 #include "render/intro.h"
 #include "render/mesh.h"
+#include "render/warm_up.h"
 #include "text/font.h"
 #include "core/clock.h"
 
@@ -71,6 +72,7 @@ bool init_demo()
     register_font_file("fonts/rondel.ttf");
     build_bitmap_fonts();
     build_outline_fonts();
+    warm_up_scenes();
 
     if (!show_options.no_sound)
         sound_play();

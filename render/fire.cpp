@@ -9,13 +9,9 @@
 #include "core/gl.h"
 #include "core/platform.h"
 #include "core/frame.h"
+#include "render/fire_sprite.h"
 
-FireGrid fire_grids[2];
-int32_t fire_step_count = 0;
-int32_t fire_phase = 0;
-int32_t fire_palette_index = 0;
-float fire_palette_time = 0.0f;
-uint32_t fire_start_time = 0;
+FireState fire;
 float fire_colours[FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES][3];
 int32_t fire_wave_x[80], fire_wave_y[80];
 int32_t fire_shift_x[60], fire_shift_y[60];
@@ -101,7 +97,8 @@ int fire_load_palette(const char *path)
 void fire_init()
 {
     fire_build_tables();
-    memset(fire_grids, 0, sizeof fire_grids);
+    memset(fire.grids, 0, sizeof fire.grids);
+    fire_sprite_init();
     if (!fire_load_palette(FIRE_PALETTE_PATH)) {
         // The reason first, so it is on standard error while the box waits.
         fprintf(stderr, "Demo DOve: %s cannot be used: %s\n", FIRE_PALETTE_PATH, palette_failure);
@@ -112,18 +109,18 @@ void fire_init()
 
 void fire_reset(float start)
 {
-    fire_step_count = 0;
-    fire_start_time = static_cast<uint32_t>(start);
-    fire_palette_time = fire_start_time + 0.01f;
+    fire.step_count = 0;
+    fire.start_time = static_cast<uint32_t>(start);
+    fire.palette_time = fire.start_time + 0.01f;
 }
 
 void fire_advance(float t)
 {
-    fire_step_count++;
-    if (fire_step_count % 2 == 0)
-        fire_step(fire_grids[1], fire_grids[0], t);
+    fire.step_count++;
+    if (fire.step_count % 2 == 0)
+        fire_step(fire.grids[1], fire.grids[0], t);
     else
-        fire_step(fire_grids[0], fire_grids[1], t);
+        fire_step(fire.grids[0], fire.grids[1], t);
 }
 
 // Layers 1..49 of one column: the mean of the columns around it one layer
@@ -143,15 +140,15 @@ static void blur_column(const int32_t *const *below, const int32_t *self, int32_
 
 void fire_step(FireGrid &src, FireGrid &dst, float t)
 {
-    const int32_t *wave_x = fire_wave_x + fire_shift_x[fire_phase];
-    const int32_t *wave_y = fire_wave_y + fire_shift_y[fire_phase];
+    const int32_t *wave_x = fire_wave_x + fire_shift_x[fire.phase];
+    const int32_t *wave_y = fire_wave_y + fire_shift_y[fire.phase];
     for (int x = 0; x < FIRE_W; x++)
         for (int y = 0; y < FIRE_H; y++)
             src[cell(x, y, 0)] = wave_x[x] + wave_y[y];
 
     // A negative entry time (the clock restarted inside an entry) would make
     // negative heat; the fade then holds at 0 instead.
-    float e = t - fire_start_time;
+    float e = t - fire.start_time;
     if (e < 5) {
         float fade = e > 0 ? e / 5 : 0.0f;
         for (int x = 0; x < FIRE_W; x++)
@@ -161,11 +158,11 @@ void fire_step(FireGrid &src, FireGrid &dst, float t)
             }
     }
 
-    if (e >= fire_palette_time) {
-        fire_palette_index++;
-        if (fire_palette_index == FIRE_PALETTE_SETS)
-            fire_palette_index = 0;
-        fire_palette_time += 0.01f;
+    if (e >= fire.palette_time) {
+        fire.palette_index++;
+        if (fire.palette_index == FIRE_PALETTE_SETS)
+            fire.palette_index = 0;
+        fire.palette_time += 0.01f;
     }
 
     for (int x = 0; x < FIRE_W; x++)
@@ -190,7 +187,12 @@ void fire_step(FireGrid &src, FireGrid &dst, float t)
 void fire_draw(const FireGrid &grid)
 {
     const int last = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES - 1;
-    const int base = fire_palette_index * FIRE_PALETTE_ENTRIES;
+    const int base = fire.palette_index * FIRE_PALETTE_ENTRIES;
+    // A colour whose bytes all stay at or below this adds 0 to every pixel,
+    // even at the centre of the sprite where its alpha is highest: 8-bit
+    // blending rounds the point's whole contribution away.
+    const float visible_from = (fire_invisible_byte() + 0.5f) / 255.0f;
+    const float alpha = fire_sprite.vertex_alpha;
     glBegin(GL_POINTS);
     for (int z = 0; z < FIRE_D; z++)
         for (int y = 0; y < FIRE_H; y++)
@@ -201,7 +203,9 @@ void fire_draw(const FireGrid &grid)
                 // Heat beyond the table (late sets, hot cells) takes the last colour.
                 int index = v > last - base ? last : base + v;
                 const float *rgb = fire_colours[index];
-                glColor4f(rgb[0], rgb[1], rgb[2], 0.012f);
+                if (rgb[0] < visible_from && rgb[1] < visible_from && rgb[2] < visible_from)
+                    continue;
+                glColor4f(rgb[0], rgb[1], rgb[2], alpha);
                 glVertex3f(x - 10.0f, y - 10.0f, z - 25.0f);
             }
     glEnd();
@@ -209,8 +213,6 @@ void fire_draw(const FireGrid &grid)
 
 void fire_render()
 {
-    glPointSize(25);
-    glEnable(GL_POINT_SMOOTH);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_LIGHTING);
@@ -226,11 +228,13 @@ void fire_render()
 
     glDisable(GL_DEPTH_TEST);
 
-    fire_draw(fire_grids[fire_step_count % 2 == 0 ? 0 : 1]);
+    fire_sprite_begin(fire.scale);
+    fire_draw(fire.grids[fire.step_count % 2 == 0 ? 0 : 1]);
+    fire_sprite_end();
 
-    fire_phase++;
-    if (fire_phase > 40)
-        fire_phase = 0;
+    fire.phase++;
+    if (fire.phase > 40)
+        fire.phase = 0;
 
     glPointSize(1);
 }

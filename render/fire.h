@@ -26,11 +26,18 @@
 //
 // Drawing: one point per cell with heat v > 0, colour fire_colours[set * 1024
 // + v] (heat past 1023 reads into the following sets; past the end of the
-// table it takes the last entry), alpha 0.012, size 25, smooth, additive, no
-// depth test, at (x - 10, y - 10, z - 25) world units, the fire rising to +z.
-// fire_render leaves blending and point smoothing on, depth test, lighting and
-// texturing (and texture generation) off on both units, unit 0 active, point
-// size 1.
+// table it takes the last entry), alpha 0.012, additive, no depth test, at
+// (x - 10, y - 10, z - 25) world units, the fire rising to +z. Each point is a
+// 25-pixel disc with the bowl alpha profile of fire_sprite.h, drawn by our own
+// sprite program (or profile texture), never by the driver's point smoothing.
+// A cell whose colour bytes are all too faint to survive the frame's 8-bit
+// blending even at the profile's centre is skipped: it could not change a
+// pixel. On the shader path the points go into a reduced-resolution target
+// (a quarter, or half for a far view; fire.scale forces one) that is added
+// back over the fire's screen rectangle.
+// fire_render leaves blending on with (GL_SRC_ALPHA, GL_ONE), point smoothing
+// and point sprites off, depth test, lighting and texturing (and texture
+// generation) off on both units, unit 0 active, program 0, point size 1.
 #pragma once
 
 #include <cstdint>
@@ -43,12 +50,19 @@ enum { FIRE_PALETTE_BYTES = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES * 3 };   //
 // Cell (x, y, z) is element x * 1000 + y * 50 + z; z = 0 is the bottom layer.
 typedef int32_t FireGrid[FIRE_CELLS];
 
-extern FireGrid fire_grids[2];
-extern int32_t fire_step_count;      // steps since fire_reset; parity picks the roles
-extern int32_t fire_phase;           // 0..40, injection pattern position
-extern int32_t fire_palette_index;   // 0..63, colour set in use
-extern float fire_palette_time;      // s of entry time at which the set next advances
-extern uint32_t fire_start_time;     // whole seconds, origin of fade-in and palette time
+// Everything the fire carries from frame to frame, in one record: tests reset
+// it with fire = FireState{}.
+struct FireState {
+    FireGrid grids[2];
+    int32_t step_count;      // steps since fire_reset; parity picks the roles
+    int32_t phase;           // 0..40, injection pattern position
+    int32_t palette_index;   // 0..63, colour set in use
+    float palette_time;      // s of entry time at which the set next advances
+    uint32_t start_time;     // whole seconds, origin of fade-in and palette time
+    int scale;               // 0: the target's resolution follows the projected size; 1, 2, 4 force it
+};
+extern FireState fire;
+
 extern float fire_colours[FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES][3];   // r, g, b in 0..1
 extern int32_t fire_wave_x[80], fire_wave_y[80];     // 0..4096
 extern int32_t fire_shift_x[60], fire_shift_y[60];   // 0..60

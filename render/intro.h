@@ -12,8 +12,20 @@ extern const float flash_times_b[11];   // s; each lasts 0.05 s
 extern const float title_times[8];      // s; trigger windows 0.05 s long
 extern const char *const title_words[8];   // code page 1252 bytes
 
-extern float title_start;     // entry time, s, of the last title trigger; 0 at start
-extern int32_t title_index;   // the word being shown; 0 at start
+// What the intro carries from frame to frame, in one record (tests and the
+// start-up warm-up save or reset it with one assignment).
+struct IntroTitle {
+    float start;     // entry time, s, of the last title trigger; 0 at start
+    int32_t index;   // the word being shown; 0 at start
+};
+extern IntroTitle intro_title;
+
+// The flash scene_intro draws at entry time t: of all flashes open at t, the
+// one the original order (list a, then list b, each by number) draws last,
+// since every flash covers the screen opaquely; -1 when none is open. A
+// flash is drawn in one pass with both texture units; it leaves unit 1
+// untextured, its generation off, unit 1 active.
+int intro_visible_flash(float t);
 
 // Where each of the 11 flashes is shifted to, -0.8..0.8 in x and y. Filled by
 // init_intro_offsets() from the next 22 draws of the generator (x then y per

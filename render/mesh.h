@@ -11,6 +11,11 @@
 // (stride 12 bytes), normals one unit float x, y, z per vertex (the same on a
 // triangle's three vertices), indices uint32, three per GL_TRIANGLES triangle.
 //
+// The lattice, the head and the car are closed surfaces whose outward faces
+// wind counter-clockwise: they are drawn with the faces turned away culled
+// (counter-clockwise fronts for the draw), the lattice cube by cube nearest
+// first. Each puts back culling off and clockwise fronts when done.
+//
 // Every scene function is a SceneFn: called by the scene pass with the
 // camera's matrices set and both texture units off. It writes
 // scene_clear_colour (all but scene_car), applies its render state, sets the
@@ -50,6 +55,13 @@ extern const Mesh mesh_rings;      // four thick rings on z = 0 in a two-by-two 
 extern const Mesh mesh_chevrons;   // ten small angle pieces in a row
 
 extern uint32_t identity_indices_lattice[LATTICE_VERTEX_COUNT];   // 0, 1, 2, ...
+
+// The lattice's cubes: LATTICE_CUBES runs of LATTICE_CUBE_VERTICES vertices.
+enum { LATTICE_CUBES = 27, LATTICE_CUBE_VERTICES = LATTICE_VERTEX_COUNT / LATTICE_CUBES };
+extern float lattice_cube_centres[LATTICE_CUBES][3];   // model units; init_lattice_cubes fills it
+void init_lattice_cubes();
+// The cubes ordered by distance from the eye under modelview, nearest first.
+void lattice_order_nearest_first(const float modelview[16], int order[LATTICE_CUBES]);
 extern uint32_t identity_indices_car[CAR_VERTEX_COUNT];           // 0, 1, 2, ...
 // Fills both identity arrays; start-up calls it once, before the first frame.
 void init_identity_indices();

@@ -24,26 +24,85 @@ void init_identity_indices()
         identity_indices_lattice[i] = i;
     for (uint32_t i = 0; i < CAR_VERTEX_COUNT; i++)
         identity_indices_car[i] = i;
+    init_lattice_cubes();
 }
 
 const float SILHOUETTE_CLEAR_COLOUR[3] = {0.847f, 0.118f, 0.0f};
 
+// The closed meshes' outward faces wind counter-clockwise, so the faces
+// turned away can be skipped without changing the picture: the near side of
+// the same closed surface covers them. The rest of the show draws with
+// culling off and clockwise fronts, which is put back afterwards.
+static void cull_back_faces()
+{
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+}
+
+static void stop_culling()
+{
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+}
+
 // Black on orange-red: the background for the next clear, record 3, one draw.
-static void draw_silhouette(const Mesh &mesh)
+static void draw_silhouette(const Mesh &mesh, bool culled)
 {
     scene_clear_colour[0] = SILHOUETTE_CLEAR_COLOUR[0];
     scene_clear_colour[1] = SILHOUETTE_CLEAR_COLOUR[1];
     scene_clear_colour[2] = SILHOUETTE_CLEAR_COLOUR[2];
     apply_render_state(render_states[RS_SILHOUETTE]);
+    if (culled)
+        cull_back_faces();
     glVertexPointer(3, GL_FLOAT, 0, mesh.vertices);
     glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
+    if (culled)
+        stop_culling();
 }
 
-void scene_knot() { draw_silhouette(mesh_knot); }
-void scene_rings() { draw_silhouette(mesh_rings); }
-void scene_chevrons() { draw_silhouette(mesh_chevrons); }
-void scene_head() { draw_silhouette(mesh_head); }
-void scene_figure() { draw_silhouette(mesh_figure); }
+void scene_knot() { draw_silhouette(mesh_knot, false); }
+void scene_rings() { draw_silhouette(mesh_rings, false); }
+void scene_chevrons() { draw_silhouette(mesh_chevrons, false); }
+void scene_head() { draw_silhouette(mesh_head, true); }
+void scene_figure() { draw_silhouette(mesh_figure, false); }   // open in places: drawn whole
+
+// The lattice is 27 cubes of LATTICE_CUBE_VERTICES consecutive vertices;
+// their centres, found at start-up, order them nearest first each frame so
+// the depth test rejects the hidden cubes' pixels before they are shaded.
+float lattice_cube_centres[LATTICE_CUBES][3];
+
+void init_lattice_cubes()
+{
+    for (int c = 0; c < LATTICE_CUBES; c++) {
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (int v = 0; v < LATTICE_CUBE_VERTICES; v++)
+            for (int a = 0; a < 3; a++)
+                sum[a] += mesh_lattice.vertices[(c * LATTICE_CUBE_VERTICES + v) * 3 + a];
+        for (int a = 0; a < 3; a++)
+            lattice_cube_centres[c][a] = static_cast<float>(sum[a] / static_cast<double>(LATTICE_CUBE_VERTICES));
+    }
+}
+
+void lattice_order_nearest_first(const float modelview[16], int order[LATTICE_CUBES])
+{
+    float distance[LATTICE_CUBES];
+    for (int c = 0; c < LATTICE_CUBES; c++) {
+        const float *p = lattice_cube_centres[c];
+        float eye[3];
+        for (int r = 0; r < 3; r++)
+            eye[r] = modelview[r] * p[0] + modelview[4 + r] * p[1] + modelview[8 + r] * p[2] + modelview[12 + r];
+        distance[c] = eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2];
+        order[c] = c;
+    }
+    // Insertion sort: 27 entries, stable, no allocation.
+    for (int i = 1; i < LATTICE_CUBES; i++) {
+        int c = order[i], j = i;
+        for (; j > 0 && distance[order[j - 1]] > distance[c]; j--)
+            order[j] = order[j - 1];
+        order[j] = c;
+    }
+}
 
 void scene_lattice()
 {
@@ -56,7 +115,15 @@ void scene_lattice()
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, mesh_lattice.vertices);
     glNormalPointer(GL_FLOAT, 0, mesh_lattice.normals);
-    glDrawElements(GL_TRIANGLES, LATTICE_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_lattice);
+    float modelview[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    int order[LATTICE_CUBES];
+    lattice_order_nearest_first(modelview, order);
+    cull_back_faces();
+    for (int c : order)
+        glDrawElements(GL_TRIANGLES, LATTICE_CUBE_VERTICES, GL_UNSIGNED_INT,
+                       identity_indices_lattice + c * LATTICE_CUBE_VERTICES);
+    stop_culling();
     glDisableClientState(GL_NORMAL_ARRAY);
 }
 
@@ -70,6 +137,8 @@ void scene_car()
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, mesh_car.vertices);
     glNormalPointer(GL_FLOAT, 0, mesh_car.normals);
+    cull_back_faces();
     glDrawElements(GL_TRIANGLES, CAR_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_car);
+    stop_culling();
     glDisableClientState(GL_NORMAL_ARRAY);
 }

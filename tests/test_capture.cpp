@@ -283,14 +283,16 @@ TEST(CaptureFigures, CsvCountsFramesPerEntryAcrossABoundary)
         pos = nl + 1;
     }
     ASSERT_EQ(lines.size(), 88u);
-    EXPECT_EQ(lines[0], "entry,scene,start_s,end_s,frames,median_ms,p99_ms,drawn_share,share_p05,under_5pct");
+    EXPECT_EQ(lines[0], "entry,scene,start_s,end_s,frames,median_ms,p99_ms,cpu_median_ms,cpu_p99_ms,drawn_share,"
+                        "share_p05,under_5pct");
     // 59.0 s is in entry 0 (ends 59.16); 59.2 .. 60.8 s are the nine frames of entry 1.
     EXPECT_EQ(lines[1].rfind("0,scene_intro,0.00,59.16,1,", 0), 0u) << lines[1];
     EXPECT_EQ(lines[2].rfind("1,scene_knot,59.16,60.85,9,", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3], "2,scene_rings,60.85,68.24,0,,,,,");
+    EXPECT_EQ(lines[3], "2,scene_rings,60.85,68.24,0,,,,,,,");
     // The per-scene table on the terminal.
     EXPECT_NE(r.out.find("scene_knot"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("median ms"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cpu p90"), std::string::npos) << r.out;
 }
 
 // A run folder with the show's textures and fonts and a made-up soundtrack:

@@ -13,6 +13,7 @@
 #include "core/gl.h"
 #include "core/platform.h"
 #include "render/fire.h"
+#include "render/fire_sprite.h"
 #include "support/gl_env.h"
 #include "support/test_files.h"
 #include "timeline/scene_pass.h"
@@ -29,11 +30,9 @@ protected:
     void SetUp() override
     {
         fire_build_tables();
-        memset(fire_grids, 0, sizeof fire_grids);
+        fire = FireState{};
         memset(src, 0, sizeof src);
         memset(dst, 0, sizeof dst);
-        fire_phase = 0;
-        fire_palette_index = 0;
         fire_reset(0);
     }
 };
@@ -120,7 +119,7 @@ TEST_F(Fire, StepWritesEveryColumnOfLayers1To49AndMatchesTheSlowWay)
     }
     for (int i = 0; i < FIRE_CELLS; i++)
         dst[i] = -7;
-    fire_phase = 13;
+    fire.phase = 13;
     fire_step(src, dst, 10.0f);
 
     int wrong = 0;
@@ -136,7 +135,7 @@ TEST_F(Fire, StepWritesEveryColumnOfLayers1To49AndMatchesTheSlowWay)
 
 TEST_F(Fire, InjectionUsesTheShiftedWavesAlongXAndY)
 {
-    fire_phase = 40;   // the last phase, the highest index into the shift tables
+    fire.phase = 40;   // the last phase, the highest index into the shift tables
     fire_step(src, dst, 10.0f);
     for (int x = 0; x < 20; x++)
         for (int y = 0; y < 20; y++)
@@ -172,28 +171,28 @@ TEST_F(Fire, FadeInScalesTheInjectionBelowFiveSeconds)
 
 TEST_F(Fire, ColourClockAdvancesAtMostOncePerStepAndWraps)
 {
-    fire_palette_index = 62;
+    fire.palette_index = 62;
     fire_step(src, dst, 0.0f);   // e = 0 is below the first advance at 0.01
-    EXPECT_EQ(fire_palette_index, 62);
-    EXPECT_FLOAT_EQ(fire_palette_time, 0.01f);
+    EXPECT_EQ(fire.palette_index, 62);
+    EXPECT_FLOAT_EQ(fire.palette_time, 0.01f);
 
     fire_step(src, dst, 3.0f);   // far behind: still only one advance
-    EXPECT_EQ(fire_palette_index, 63);
-    EXPECT_FLOAT_EQ(fire_palette_time, 0.02f);
+    EXPECT_EQ(fire.palette_index, 63);
+    EXPECT_FLOAT_EQ(fire.palette_time, 0.02f);
 
     fire_step(src, dst, 3.0f);
-    EXPECT_EQ(fire_palette_index, 0);
+    EXPECT_EQ(fire.palette_index, 0);
     fire_step(src, dst, 3.0f);
-    EXPECT_EQ(fire_palette_index, 1);
+    EXPECT_EQ(fire.palette_index, 1);
 }
 
 TEST_F(Fire, ResetTruncatesTheStartAndRestartsTheStepCount)
 {
-    fire_step_count = 17;
+    fire.step_count = 17;
     fire_reset(7.9f);
-    EXPECT_EQ(fire_step_count, 0);
-    EXPECT_EQ(fire_start_time, 7u);
-    EXPECT_FLOAT_EQ(fire_palette_time, 7.01f);
+    EXPECT_EQ(fire.step_count, 0);
+    EXPECT_EQ(fire.start_time, 7u);
+    EXPECT_FLOAT_EQ(fire.palette_time, 7.01f);
 }
 
 // Drawing: a side view in which world x runs across the screen (24 units over
@@ -236,13 +235,13 @@ TEST_F(FireDrawing, FirstStepAfterStartUpWritesAndDrawsGrid1)
     side_view();
     scene_fire();
 
-    EXPECT_EQ(fire_step_count, 1);
-    EXPECT_EQ(fire_phase, 1);
+    EXPECT_EQ(fire.step_count, 1);
+    EXPECT_EQ(fire.phase, 1);
     EXPECT_EQ(scene_clear_colour[0], 0.0f);
-    EXPECT_GT(fire_grids[0][at(10, 10, 0)], 0) << "grid 0 was the source: injected";
-    EXPECT_EQ(fire_grids[0][at(10, 10, 1)], 0);
-    EXPECT_EQ(fire_grids[1][at(10, 10, 0)], 0) << "grid 1 was written from layer 1 up";
-    EXPECT_GT(fire_grids[1][at(10, 10, 1)], 0);
+    EXPECT_GT(fire.grids[0][at(10, 10, 0)], 0) << "grid 0 was the source: injected";
+    EXPECT_EQ(fire.grids[0][at(10, 10, 1)], 0);
+    EXPECT_EQ(fire.grids[1][at(10, 10, 0)], 0) << "grid 1 was written from layer 1 up";
+    EXPECT_GT(fire.grids[1][at(10, 10, 1)], 0);
 
     // Grid 1 drawn: its layer 1 lights row 256, its empty layer 0 leaves row 128 dark.
     EXPECT_GT(read_pixel(512, 256).r, 20);
@@ -251,7 +250,7 @@ TEST_F(FireDrawing, FirstStepAfterStartUpWritesAndDrawsGrid1)
     // The second step writes grid 0 from grid 1 and draws grid 0, whose layer 0 holds heat.
     side_view();
     scene_fire();
-    EXPECT_EQ(fire_step_count, 2);
+    EXPECT_EQ(fire.step_count, 2);
     EXPECT_GT(read_pixel(512, 128).r, 20);
 }
 
@@ -266,7 +265,7 @@ TEST_F(FireDrawing, AnAllZeroGridDrawsNoPointsAndOneCellDrawsOne)
     EXPECT_EQ(lit, 0u);
 
     // One cell of heat 1 at x = 13 (world x 3, column 512 + 3 * 1024 / 24 = 640), layer 1.
-    fire_grids[0][at(13, 5, 1)] = 1;
+    fire.grids[0][at(13, 5, 1)] = 1;
     side_view();
     fire_render();
     EXPECT_GT(read_pixel(640, 256).r, 0);
@@ -279,7 +278,7 @@ TEST_F(FireDrawing, RenderLeavesItsStateAndStepsThePhase0To40)
     std::vector<int> phases;
     side_view();
     for (int i = 0; i < 43; i++) {
-        phases.push_back(fire_phase);
+        phases.push_back(fire.phase);
         fire_render();
     }
     for (int i = 0; i <= 40; i++)
@@ -291,7 +290,11 @@ TEST_F(FireDrawing, RenderLeavesItsStateAndStepsThePhase0To40)
     glGetFloatv(GL_POINT_SIZE, &size);
     EXPECT_EQ(size, 1.0f);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));   // the sprite draws the point's shape itself
+    EXPECT_FALSE(glIsEnabled(GL_POINT_SPRITE));
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     GLint src_factor = 0, dst_factor = 0, active = 0;
     glGetIntegerv(GL_BLEND_SRC, &src_factor);
@@ -300,6 +303,7 @@ TEST_F(FireDrawing, RenderLeavesItsStateAndStepsThePhase0To40)
     EXPECT_EQ(src_factor, GL_SRC_ALPHA);
     EXPECT_EQ(dst_factor, GL_ONE);
     EXPECT_EQ(active, GL_TEXTURE0_ARB);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(FireDrawing, ColoursComeFromTheFlatTableAndClampAtItsEnd)
@@ -319,9 +323,9 @@ TEST_F(FireDrawing, ColoursComeFromTheFlatTableAndClampAtItsEnd)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << c.set << " heat " << c.heat);
-        memset(fire_grids, 0, sizeof fire_grids);
-        fire_grids[0][at(10, 5, 1)] = c.heat;
-        fire_palette_index = c.set;
+        memset(fire.grids, 0, sizeof fire.grids);
+        fire.grids[0][at(10, 5, 1)] = c.heat;
+        fire.palette_index = c.set;
         side_view();
         fire_render();
         Rgba p = read_pixel(512, 256);
@@ -461,4 +465,166 @@ TEST(FirePalette, GeneratedFileRunsFromDarkToBrightAndCyclesSmoothly)
     EXPECT_LT(worst_step, 0.08f) << "neighbouring sets differ only a little";
     EXPECT_GT(worst_step, 0.0f) << "the sets are not all the same";
     EXPECT_LE(wrap_step, worst_step) << "set 63 runs into set 0 like any other pair";
+}
+
+// ---- the sprite's shape and the reduced-resolution target ----
+
+// Pixel coordinates: one unit per pixel, origin at the lower-left corner.
+static void pixel_view()
+{
+    glViewport(0, 0, 1024, 768);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1024, 0, 768, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+}
+
+// One white point at (x, y) with the given alpha, drawn by the fire's sprite.
+static void sprite_point(int scale, float x, float y, float alpha)
+{
+    fire_sprite_begin(scale);
+    glBegin(GL_POINTS);
+    glColor4f(1, 1, 1, alpha);
+    glVertex2f(x, y);
+    glEnd();
+    fire_sprite_end();
+}
+
+TEST_F(FireDrawing, SpriteAlphaFollowsTheBowlAtSeveralRadii)
+{
+    // The bowl written out: radius 12.5 px, k = (1 - 1/12.5)^2, alpha scaled
+    // by (1 - d) / (1 - k) inside the inner disc, by 1 out to the rim.
+    const double k = (1 - 1 / 12.5) * (1 - 1 / 12.5);
+    auto bowl = [&](double d) { return d >= 1 ? 0.0 : std::max(1.0, (1 - d) / (1 - k)); };
+    const float alpha = 0.14f;   // large enough to read the profile in 8 bits
+    pixel_view();
+    sprite_point(1, 300.0f, 200.0f, alpha);
+    // Pixel column 300 + i has its centre i + 0.5 px right of the point's
+    // centre and 0.5 px above: d from the centre to 1.0016 just past the rim.
+    for (int i : {0, 3, 6, 8, 10, 11, 12}) {
+        double dx = i + 0.5, dy = 0.5, d = (dx * dx + dy * dy) / (12.5 * 12.5);
+        int expected = static_cast<int>(std::lround(255 * alpha * bowl(d)));
+        SCOPED_TRACE(testing::Message() << "offset " << i << " d " << d << " expected " << expected);
+        EXPECT_NEAR(read_pixel(300 + i, 200).r, expected, 1);
+        EXPECT_NEAR(read_pixel(299 - i, 200).r, expected, 1);   // and mirrored to the left
+        EXPECT_NEAR(read_pixel(300, 200 + i).r, expected, 1);   // and upwards
+    }
+    EXPECT_GT(read_pixel(300, 200).r, 6 * 255 * alpha) << "the centre is the bowl's bottom, not a flat disc";
+    EXPECT_EQ(read_pixel(300 + 13, 200).r, 0);
+    EXPECT_NEAR(fire_profile(0.0f, 12.5f), 1 / (1 - k), 1e-4);
+}
+
+TEST_F(FireDrawing, CellsTooFaintForAnyPixelAreSkippedAndTheNextByteIsNot)
+{
+    // At alpha 0.012 the bowl's centre blends with alpha 20/255: a byte of 6
+    // rounds to nothing, a byte of 7 to one level.
+    ASSERT_EQ(fire_invisible_byte(), 6);
+    for (int scale : {1, 2, 4}) {
+        for (int byte : {6, 7}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " byte " << byte);
+            all_colours(byte / 255.0f, 0, byte / 255.0f);
+            fire = FireState{};
+            fire.scale = scale;
+            fire.grids[0][at(10, 5, 1)] = 1;
+            side_view();
+            fire_render();
+            std::vector<uint8_t> frame = read_back_buffer(0, 0, 1024, 768);
+            int brightest = 0;
+            for (size_t i = 0; i < frame.size(); i += 4)
+                brightest = std::max(brightest, static_cast<int>(frame[i]));
+            if (byte == 6) {
+                EXPECT_EQ(brightest, 0);
+            } else if (scale == 1) {
+                EXPECT_EQ(brightest, 1);   // only the centre survives the rounding
+            }
+        }
+    }
+}
+
+TEST_F(FireDrawing, ReducedResolutionKeepsEachPointsLightWhereItFalls)
+{
+    // One hot cell at column 640, row 256 (see side_view), drawn at every
+    // scale: the light it adds over the frame stays within a tenth of the
+    // full-resolution sprite's, and nothing lands beyond its disc and one
+    // filtered block around it.
+    all_colours(1, 0.5f, 0.25f);
+    long total[5] = {};
+    for (int scale : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        fire = FireState{};
+        fire.scale = scale;
+        fire.grids[0][at(13, 5, 1)] = 100;
+        side_view();
+        fire_render();
+        EXPECT_EQ(fire_sprite.scale, scale);
+        std::vector<uint8_t> frame = read_back_buffer(0, 0, 1024, 768);
+        for (int y = 0; y < 768; y++)
+            for (int x = 0; x < 1024; x++) {
+                int red = frame[(y * 1024 + x) * 4];
+                total[scale] += red;
+                double distance = std::hypot(x + 0.5 - 640.0, y + 0.5 - 256.0);
+                if (distance > 12.5 + 2 * scale) {
+                    ASSERT_EQ(red, 0) << "at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(read_pixel(640, 256).r, read_pixel(640 + 9, 256).r) << "brightest in the middle";
+    }
+    EXPECT_NEAR(total[2], total[1], total[1] / 10);
+    EXPECT_NEAR(total[4], total[1], total[1] / 10);
+}
+
+TEST_F(FireDrawing, AFarViewAfterACloseOneShowsNothingLeftOverFromIt)
+{
+    // A frame that fills the target with many points, then one with a single
+    // point: the target is cleared wherever the second frame reads it.
+    all_colours(1, 1, 1);
+    fire = FireState{};
+    fire.scale = 4;
+    for (int x = 0; x < 20; x++)
+        for (int z = 0; z < 6; z++)
+            fire.grids[0][at(x, 5, z)] = 50;
+    side_view();
+    fire_render();
+    ASSERT_GT(read_pixel(512 - 300, 128 + 128).r, 0);
+
+    fire = FireState{};
+    fire.scale = 4;
+    fire.grids[0][at(13, 5, 1)] = 50;
+    side_view();
+    fire_render();
+    std::vector<uint8_t> frame = read_back_buffer(0, 0, 1024, 768);
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++)
+            if (std::hypot(x + 0.5 - 640.0, y + 0.5 - 256.0) > 12.5 + 8) {
+                ASSERT_EQ(frame[(y * 1024 + x) * 4], 0) << "at " << x << ", " << y;
+            }
+}
+
+TEST_F(FireDrawing, TheTargetsResolutionFollowsTheFiresSizeOnScreen)
+{
+    struct Case { int width, height, scale; };
+    const Case cases[] = {
+        { 1024, 768, 4 },   // the camera among the flames
+        {  400, 300, 4 },
+        {  250, 150, 2 },   // a far view
+        {   60,  90, 2 },
+    };
+    for (const Case &c : cases) {
+        int rect[4] = {100, 50, c.width, c.height};
+        EXPECT_EQ(fire_choose_scale(rect), c.scale) << c.width << " x " << c.height;
+    }
+    // The rectangle comes from the box's projected corners plus a point's radius.
+    side_view();
+    int viewport[4] = {0, 0, 1024, 768}, rect[4];
+    ASSERT_TRUE(fire_screen_rect(viewport, rect));
+    // World x -10..9 spans columns 85..896; z -25..24 starts at row 128 and runs off the top.
+    EXPECT_NEAR(rect[0], 85 - 14, 1);
+    EXPECT_NEAR(rect[0] + rect[2], 896 + 14, 1);
+    EXPECT_NEAR(rect[1], 128 - 14, 1);
+    EXPECT_EQ(rect[1] + rect[3], 768);
 }

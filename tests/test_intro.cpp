@@ -53,8 +53,7 @@ protected:
     }
     void SetUp() override
     {
-        title_start = 0.0f;
-        title_index = 0;
+        intro_title = IntroTitle{};
         timeline.sync_index = 0;
     }
 };
@@ -97,12 +96,13 @@ double screens_covered_at(float t)
 
 TEST_F(Intro, FlashesDrawInsideTheirWindowsOnly)
 {
-    // Each flash covers the screen twice: the base and the overlay.
+    // A flash covers the screen once, in one two-texture pass; when two are
+    // open only the one drawn last (list b's) is drawn, as it hides the other.
     struct { float t; double screens; } cases[] = {
-        {4.99f, 0}, {5.00f, 2}, {5.06f, 2}, {5.12f, 2}, {5.13f, 0},      // flash_times_a[0], 0.12 s
-        {5.49f, 0}, {5.50f, 2}, {5.545f, 2}, {5.56f, 0},                  // flash_times_b[0], 0.05 s
-        {31.99f, 0}, {32.00f, 4}, {32.03f, 4}, {32.06f, 2}, {32.13f, 0},  // both lists' flash 9
-        {36.06f, 2}, {39.99f, 0},
+        {4.99f, 0}, {5.00f, 1}, {5.06f, 1}, {5.12f, 1}, {5.13f, 0},      // flash_times_a[0], 0.12 s
+        {5.49f, 0}, {5.50f, 1}, {5.545f, 1}, {5.56f, 0},                  // flash_times_b[0], 0.05 s
+        {31.99f, 0}, {32.00f, 1}, {32.03f, 1}, {32.06f, 1}, {32.13f, 0},  // both lists' flash 9
+        {36.06f, 1}, {39.99f, 0},
     };
     for (auto &c : cases)
         EXPECT_NEAR(screens_covered_at(c.t), c.screens, 1e-3) << "t = " << c.t;
@@ -144,12 +144,12 @@ float word_width(int index)
 TEST_F(Intro, NoWordBeforeFortySecondsThenATriggerStartsWordZeroAtSizeZero)
 {
     EXPECT_EQ(screens_covered_at(39.98f), 0.0);   // inside the first trigger window, but too early
-    EXPECT_EQ(title_start, 0.0f);
+    EXPECT_EQ(intro_title.start, 0.0f);
     EXPECT_EQ(modelview(14), -10.0f);     // ten units in front of the eye, nothing more
 
     intro_frame(40.005f);
-    EXPECT_EQ(title_index, 0);
-    EXPECT_EQ(title_start, 40.005f);
+    EXPECT_EQ(intro_title.index, 0);
+    EXPECT_EQ(intro_title.start, 40.005f);
     EXPECT_EQ(modelview(0), 0.0f);
 
     // Half a second later: scale 0.495, baseline 0.25 down, centred, and the
@@ -166,23 +166,23 @@ TEST_F(Intro, NoWordBeforeFortySecondsThenATriggerStartsWordZeroAtSizeZero)
 TEST_F(Intro, WordGrowsFromAMissedTriggerUntilTheNextOne)
 {
     intro_frame(41.0f);   // no frame fell into 39.96..40.01
-    EXPECT_EQ(title_index, 0);
+    EXPECT_EQ(intro_title.index, 0);
     EXPECT_NEAR(modelview(0), 41.0f, 1e-4f);
 
     intro_frame(42.02f);
-    EXPECT_EQ(title_index, 1);
-    EXPECT_EQ(title_start, 42.02f);
+    EXPECT_EQ(intro_title.index, 1);
+    EXPECT_EQ(intro_title.start, 42.02f);
     intro_frame(43.0f);
     EXPECT_NEAR(modelview(0), 43.0f - 42.02f, 1e-5f);
 
     intro_frame(59.0f);   // the last word keeps growing to the end of the entry
-    EXPECT_EQ(title_index, 1);
+    EXPECT_EQ(intro_title.index, 1);
     EXPECT_NEAR(modelview(0), 59.0f - 42.02f, 1e-4f);
 }
 
 TEST_F(Intro, WordIsDrawnWhiteInTheMiddleOfTheScreen)
 {
-    title_start = 44.0f;   // word 0 at scale 1
+    intro_title.start = 44.0f;   // word 0 at scale 1
     intro_frame(45.0f);
     std::vector<uint8_t> px = read_back_buffer(0, 0, 1024, 768);
     int lit = 0, left = 1024, right = 0;
@@ -235,3 +235,18 @@ TEST(IntroText, WordsAndTimesAreTheTabledOnes)
 }
 
 }  // namespace
+
+TEST(IntroFlashes, OnlyTheFlashDrawnLastIsDrawn)
+{
+    // List b is drawn after list a, so its open flash hides list a's; within
+    // a list the higher number is drawn later.
+    struct { float t; int flash; } cases[] = {
+        {4.99f, -1}, {5.00f, 0}, {5.12f, 0}, {5.13f, -1},
+        {5.50f, 0},                  // flash_times_b[0]
+        {32.03f, 9},                 // a[9] and b[9] both open: drawn once
+        {32.06f, 9},                 // a[9] alone
+        {39.99f, -1},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(intro_visible_flash(c.t), c.flash) << "t = " << c.t;
+}

@@ -249,3 +249,37 @@ TEST_F(MeshScenes, DISABLED_FrameTimes)
                ms.front(), ms.back(), ms.size());
     }
 }
+
+TEST(LatticeOrder, CubesComeNearestFirstFromWhereverTheEyeIs)
+{
+    init_lattice_cubes();
+    // Each cube's centre is the mean of its own run of vertices; the block is
+    // 3 x 3 x 3 with equal spacing.
+    float spacing = lattice_cube_centres[1][2] - lattice_cube_centres[0][2];
+    EXPECT_GT(std::fabs(spacing), 10.0f);
+    // Eyes: inside cube 0, inside cube 26, inside cube 13 (the middle) and far out along -x.
+    struct { int eye_cube; float extra_x; int first; } cases[] = {
+        {0, 0.0f, 0}, {26, 0.0f, 26}, {13, 0.0f, 13}, {4, -1000.0f, 4},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.eye_cube);
+        const float *eye = lattice_cube_centres[c.eye_cube];
+        // A view that only moves the eye to (eye.x + extra_x, eye.y, eye.z).
+        float modelview[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
+                               -(eye[0] + c.extra_x), -eye[1], -eye[2], 1};
+        int order[LATTICE_CUBES];
+        lattice_order_nearest_first(modelview, order);
+        EXPECT_EQ(order[0], c.first);
+        std::vector<bool> seen(LATTICE_CUBES, false);
+        float last = -1.0f;
+        for (int i = 0; i < LATTICE_CUBES; i++) {
+            const float *p = lattice_cube_centres[order[i]];
+            float dx = p[0] - eye[0] - c.extra_x, dy = p[1] - eye[1], dz = p[2] - eye[2];
+            float d = dx * dx + dy * dy + dz * dz;
+            EXPECT_GE(d, last) << "position " << i;
+            last = d;
+            seen[order[i]] = true;
+        }
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), true), LATTICE_CUBES);
+    }
+}

@@ -52,6 +52,7 @@ struct CaptureOptions {
     std::string video_path;    // MP4 H.264 with the soundtrack; empty = none
     std::string figures_path;  // CSV of per-entry figures; empty = none
     std::string sheet_path;    // contact sheet PNG; empty = none
+    int fire_scale = 0;        // the fire's target resolution divisor; 0 = chosen per frame
     bool quiet = false;        // no progress bar and no summary table
     bool help = false;
 };
@@ -117,11 +118,29 @@ struct FrameInfo {
     int64_t tick_ms;      // clock reading of the frame, ms
     int entry;            // timeline.sync_index after run_frame
     double render_ms;     // run_frame + glFinish, wall-clock ms
+    double cpu_ms;        // the same span: main thread's CPU + the busiest other thread's CPU, ms
     float clear[3];       // the clear colour the scene pass used
 };
 bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info);
 // Walks the show up to (not including) shot_ms as described above.
 bool lead_in(int64_t shot_ms, double fps, double preroll);
+
+// CPU time of the threads of this process (the main thread and the GL
+// driver's rasteriser threads), read from their kernel CPU clocks. The CPU
+// figure of a frame is the main thread's CPU over the frame plus that of the
+// busiest other thread: the frame's critical path on a software renderer,
+// which other processes loading the machine do not lengthen the way they
+// lengthen wall time.
+enum { THREAD_CPU_MAX = 64 };
+struct ThreadCpuSample {
+    int main_tid;
+    double main_ms;
+    int count;                  // other threads listed
+    int tid[THREAD_CPU_MAX];
+    double ms[THREAD_CPU_MAX];  // CPU time used since the thread began, ms
+};
+void thread_cpu_sample(ThreadCpuSample *sample);
+double thread_cpu_critical_ms(const ThreadCpuSample &before, const ThreadCpuSample &after);
 
 // Share of the picture's pixels that differ from the clear colour (8-bit compare).
 double drawn_share(const Image &image, const float clear[3]);
@@ -130,6 +149,7 @@ double drawn_share(const Image &image, const float clear[3]);
 struct FrameFigure {
     int entry;
     double render_ms;
+    double cpu_ms;
     double share;
 };
 // A write that fails removes the incomplete file (when it is a regular file).

@@ -76,6 +76,7 @@ bool capture_open(const CaptureOptions &options, std::string *error)
         *error += "; is --run-dir the show's run folder?";
         return false;
     }
+    fire.scale = options.fire_scale;
     last_tick = -1;
     return true;
 }
@@ -113,13 +114,17 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
     }
 
     // As the main loop does it, minus the present: the frame stays in the picture.
+    ThreadCpuSample cpu0, cpu1;
+    thread_cpu_sample(&cpu0);
     auto t0 = std::chrono::steady_clock::now();
     freefly_update();
     run_frame();
     if (scenes_on)
         glFinish();
     auto t1 = std::chrono::steady_clock::now();
+    thread_cpu_sample(&cpu1);
     info->render_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    info->cpu_ms = thread_cpu_critical_ms(cpu0, cpu1);
     info->entry = timeline.sync_index;
 
     if (!scenes_on)

@@ -36,14 +36,17 @@ bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &
         *error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    // share_p05 is the share that 95% of the entry's frames reach or exceed;
-    // under_5pct counts the frames whose share is below 5% of the picture.
-    fprintf(file, "entry,scene,start_s,end_s,frames,median_ms,p99_ms,drawn_share,share_p05,under_5pct\n");
+    // cpu_* is the CPU of the frame's critical path; share_p05 is the share
+    // that 95% of the entry's frames reach or exceed; under_5pct counts the
+    // frames whose share is below 5% of the picture.
+    fprintf(file, "entry,scene,start_s,end_s,frames,median_ms,p99_ms,cpu_median_ms,cpu_p99_ms,drawn_share,"
+                  "share_p05,under_5pct\n");
     for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
-        std::vector<double> times, shares;
+        std::vector<double> times, cpu, shares;
         for (const FrameFigure &f : figures) {
             if (f.entry == e) {
                 times.push_back(f.render_ms);
+                cpu.push_back(f.cpu_ms);
                 shares.push_back(f.share);
             }
         }
@@ -52,10 +55,10 @@ bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &
                 times.size());
         long under = std::count_if(shares.begin(), shares.end(), [](double s) { return s < 0.05; });
         if (times.empty())
-            fprintf(file, ",,,,,\n");
+            fprintf(file, ",,,,,,,\n");
         else
-            fprintf(file, ",%.3f,%.3f,%.4f,%.4f,%ld\n", quantile(times, 0.5), quantile(times, 0.99), mean(shares),
-                    quantile(shares, 0.05), under);
+            fprintf(file, ",%.3f,%.3f,%.3f,%.3f,%.4f,%.4f,%ld\n", quantile(times, 0.5), quantile(times, 0.99),
+                    quantile(cpu, 0.5), quantile(cpu, 0.99), mean(shares), quantile(shares, 0.05), under);
     }
     bool ok = fflush(file) == 0 && !ferror(file);
     int flush_errno = errno;
@@ -76,13 +79,18 @@ void print_scene_summary(const std::vector<FrameFigure> &figures)
         if (std::find(names.begin(), names.end(), scene_name(e)) == names.end())
             names.push_back(scene_name(e));
     }
-    printf("%-16s %7s %7s %10s %10s %8s\n", "scene", "entries", "frames", "median ms", "p99 ms", "drawn %");
+    // Both columns in ms: wall time of the frame, and the CPU of its critical
+    // path (main thread + busiest rasteriser thread), which a loaded machine
+    // does not inflate.
+    printf("%-16s %7s %7s %10s %10s %10s %10s %8s\n", "scene", "entries", "frames", "median ms", "p90 ms",
+           "cpu median", "cpu p90", "drawn %");
     for (const std::string &name : names) {
-        std::vector<double> times, shares;
+        std::vector<double> times, cpu, shares;
         std::vector<bool> seen(SYNC_ENTRY_COUNT, false);
         for (const FrameFigure &f : figures) {
             if (name == scene_name(f.entry)) {
                 times.push_back(f.render_ms);
+                cpu.push_back(f.cpu_ms);
                 shares.push_back(f.share);
                 seen[f.entry] = true;
             }
@@ -90,8 +98,8 @@ void print_scene_summary(const std::vector<FrameFigure> &figures)
         if (times.empty())
             continue;
         int entries = static_cast<int>(std::count(seen.begin(), seen.end(), true));
-        printf("%-16s %7d %7zu %10.2f %10.2f %8.1f\n", name.c_str(), entries, times.size(), quantile(times, 0.5),
-               quantile(times, 0.99), mean(shares) * 100.0);
+        printf("%-16s %7d %7zu %10.2f %10.2f %10.2f %10.2f %8.1f\n", name.c_str(), entries, times.size(),
+               quantile(times, 0.5), quantile(times, 0.9), quantile(cpu, 0.5), quantile(cpu, 0.9), mean(shares) * 100.0);
     }
     fflush(stdout);
 }

@@ -34,8 +34,10 @@ void print_help()
         "  --video FILE.mp4   H.264 video made by the ffmpeg command-line tool, with the\n"
         "                     soundtrack music/tarn_ost.mp3 cut to the range and muxed in sync\n"
         "  --figures FILE.csv per timeline entry: frames drawn, median and 99th-percentile\n"
-        "                     render time (run_frame + glFinish, ms) and the share of pixels\n"
-        "                     that differ from the clear colour; a per-scene table is printed\n"
+        "                     render time (run_frame + glFinish, ms; wall clock, then the CPU\n"
+        "                     of the main thread plus the busiest rasteriser thread) and the\n"
+        "                     share of pixels that differ from the clear colour; a per-scene\n"
+        "                     table of medians and 90th percentiles is printed\n"
         "Contact sheet (on its own):\n"
         "  --sheet FILE.png   one labelled thumbnail from the middle of each of the 87 entries\n"
         "\n"
@@ -48,6 +50,9 @@ void print_help()
         "  --preroll P        seconds drawn in full, unwritten, before the first frame and\n"
         "                     before each thumbnail (default 0.5); earlier frames run every\n"
         "                     scene inside a 1x1 scissor box, so the show's state is exact\n"
+        "  --fire-scale N     draw the fire's points at 1/N of the screen's resolution, N = 1,\n"
+        "                     2 or 4 (default: a quarter, half for a far view); 1 is the\n"
+        "                     full-resolution reference\n"
         "  --quiet            no progress bar, no summary table\n"
         "  --help             this text\n"
         "\n"
@@ -111,7 +116,7 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
             continue;
         }
         static const char *const with_value[] = {"--run-dir", "--start", "--end", "--fps", "--preroll",
-                                                 "--frames", "--video", "--figures", "--sheet"};
+                                                 "--fire-scale", "--frames", "--video", "--figures", "--sheet"};
         bool known = false;
         for (const char *name : with_value)
             known = known || arg == name;
@@ -148,6 +153,15 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
         } else if (arg == "--preroll") {
             if (!parse_number("--preroll", v, &o.preroll, error))
                 return false;
+        } else if (arg == "--fire-scale") {
+            double scale = 0.0;
+            if (!parse_number("--fire-scale", v, &scale, error))
+                return false;
+            if (scale != 1.0 && scale != 2.0 && scale != 4.0) {
+                *error = "--fire-scale must be 1, 2 or 4, got " + value;
+                return false;
+            }
+            o.fire_scale = static_cast<int>(scale);
         } else if (arg == "--frames") {
             o.frames_dir = absolute_path(v);
         } else if (arg == "--video") {

@@ -48,7 +48,7 @@ bool run_range(const CaptureOptions &o, std::string *error)
         if (ok && !o.video_path.empty())
             ok = video_write(image, error);
         if (!o.figures_path.empty())
-            figures.push_back({info.entry, info.render_ms, drawn_share(image, info.clear)});
+            figures.push_back({info.entry, info.render_ms, info.cpu_ms, drawn_share(image, info.clear)});
         if (ok)
             written++;
         progress_step(k + 1);

@@ -47,10 +47,12 @@ uint32_t Shape::add(V3 p)
 }
 void Shape::append(const Shape &other)
 {
-    uint32_t base = vertex_count();
+    uint32_t base = vertex_count(), first = triangle_count();
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
     for (uint32_t i : other.indices)
         indices.push_back(base + i);
+    for (uint32_t t : other.turned)
+        turned.push_back(first + t);
 }
 
 Box used_box(const Shape &shape)
@@ -272,6 +274,9 @@ bool fit_limb_counts(std::vector<Limb> &parts, uint32_t base_vertices, uint32_t 
 FlatList flatten(const Shape &shape)
 {
     FlatList out;
+    std::vector<bool> turned(shape.triangle_count(), false);
+    for (uint32_t t : shape.turned)
+        turned[t] = true;
     for (size_t t = 0; t + 2 < shape.indices.size(); t += 3) {
         V3 a = shape.vertices[shape.indices[t]], b = shape.vertices[shape.indices[t + 1]];
         V3 c = shape.vertices[shape.indices[t + 2]];
@@ -281,6 +286,8 @@ FlatList flatten(const Shape &shape)
             exit(1);
         }
         n = normalize(n);
+        if (turned[t / 3])
+            n = n * -1.0;
         float nf[3] = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
         for (V3 p : {a, b, c}) {
             out.positions.push_back(static_cast<float>(p.x));

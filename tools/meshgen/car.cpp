@@ -149,7 +149,19 @@ static void add_rim(Shape &shape, V3 centre, double out, int hub)
         }
         rings.push_back(ring);
     }
+    uint32_t dish_first = shape.triangle_count();
     add_loft(shape, rings, false, false);
+    // The dish is one open sheet, seen from outside the wheel: every triangle
+    // is wound to face that way so that back-face culling keeps it, while its
+    // normal (the sphere map's input) stays the one it was built with.
+    for (uint32_t t = dish_first; t < shape.triangle_count(); t++) {
+        uint32_t *tri = &shape.indices[t * 3];
+        V3 a = shape.vertices[tri[0]], b = shape.vertices[tri[1]], c = shape.vertices[tri[2]];
+        if (cross(b - a, c - a).x * out < 0) {
+            std::swap(tri[1], tri[2]);
+            shape.turned.push_back(t);
+        }
+    }
     // Hub cap: a fan, domed outwards.
     uint32_t middle = shape.add(centre + V3{out * 95, 0, 0});
     uint32_t first = shape.vertex_count();

@@ -29,6 +29,10 @@ V3 rotate_axis(V3 v, V3 axis, double radians);
 struct Shape {
     std::vector<V3> vertices;
     std::vector<uint32_t> indices;   // three per triangle
+    // Triangles whose winding was turned round after they were built, to face
+    // the side they are seen from, but whose flat normal stays the one their
+    // first winding gave (flatten negates it back), so their shading is kept.
+    std::vector<uint32_t> turned;
     uint32_t vertex_count() const { return static_cast<uint32_t>(vertices.size()); }
     uint32_t triangle_count() const { return static_cast<uint32_t>(indices.size() / 3); }
     void tri(uint32_t a, uint32_t b, uint32_t c);

@@ -115,7 +115,7 @@ int main(int argc, char **argv)
         bool keep = f == 15 || f == 30 || f == 60 || f == 90 || f == 150 || f == 240 || f == 300;
         if (keep) {
             char name[64];
-            snprintf(name, sizeof name, "/shot_%02d_t%04.1f_set%02d.png", shot++, t, fire_palette_index);
+            snprintf(name, sizeof name, "/shot_%02d_t%04.1f_set%02d.png", shot++, t, fire.palette_index);
             read_frame(&image);
             save(out + name, image);
             if (f == 30 || f == 90 || f == 150 || f == 240)

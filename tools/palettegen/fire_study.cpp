@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 {
     float fps = argc > 1 ? static_cast<float>(atof(argv[1])) : 60.0f;
     fire_build_tables();
-    memset(fire_grids, 0, sizeof fire_grids);
+    memset(fire.grids, 0, sizeof fire.grids);
     fire_reset(0);
 
     static Histogram show, steady;
@@ -70,15 +70,15 @@ int main(int argc, char **argv)
         int frames = static_cast<int>(length * fps);
         for (int f = 0; f < frames; f++) {
             fire_advance(f / fps);
-            add_grid(show, fire_grids[fire_step_count % 2]);
-            fire_phase = fire_phase + 1 > 40 ? 0 : fire_phase + 1;
+            add_grid(show, fire.grids[fire.step_count % 2]);
+            fire.phase = fire.phase + 1 > 40 ? 0 : fire.phase + 1;
         }
     }
     for (int f = 0; f < static_cast<int>(20 * fps); f++) {
         fire_advance(f / fps);
         if (f / fps >= 6)
-            add_grid(steady, fire_grids[fire_step_count % 2]);
-        fire_phase = fire_phase + 1 > 40 ? 0 : fire_phase + 1;
+            add_grid(steady, fire.grids[fire.step_count % 2]);
+        fire.phase = fire.phase + 1 > 40 ? 0 : fire.phase + 1;
     }
     // CPU time of one step at full injection, median over many steps.
     std::vector<double> times;
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
         auto begin = std::chrono::steady_clock::now();
         fire_advance(10.0f);
         times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
-        fire_phase = fire_phase + 1 > 40 ? 0 : fire_phase + 1;
+        fire.phase = fire.phase + 1 > 40 ? 0 : fire.phase + 1;
     }
     std::sort(times.begin(), times.end());
     printf("fire_step: median %.1f us, 10%% %.1f us, 90%% %.1f us over %zu steps\n", times[times.size() / 2],

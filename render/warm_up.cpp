@@ -1,0 +1,63 @@
+// warm_up.cpp -- drawing every scene once, out of sight, before the show starts
+#include "render/warm_up.h"
+
+#include "app/startup.h"
+#include "camera/camera.h"
+#include "core/frame.h"
+#include "core/gl.h"
+#include "render/fire.h"
+#include "render/intro.h"
+#include "timeline/scene_pass.h"
+#include "timeline/timeline.h"
+
+// Kept static: the fire's record holds both grids (160 KB).
+static FireState saved_fire;
+
+void warm_up_scenes()
+{
+    saved_fire = fire;
+    IntroTitle saved_title = intro_title;
+    TimelineState saved_timeline = timeline;
+    FrameTimes saved_times = frame_times;
+    float saved_clear[3] = {scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2]};
+
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
+        bool first_of_its_scene = true;
+        for (int earlier = 0; earlier < e; earlier++)
+            first_of_its_scene = first_of_its_scene && sync_table[earlier].scene != sync_table[e].scene;
+        if (!first_of_its_scene)
+            continue;
+        timeline.sync_index = e;
+        // A flash (5 s), a title word (45 s), and everything else well past
+        // any fade-in.
+        const float times[2] = {5.0f, 45.0f};
+        for (float t : times) {
+            frame_times.entry_time = t;
+            camera_apply(camera[0]);
+            scene_pass(0);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glFinish();
+
+    fire = saved_fire;
+    intro_title = saved_title;
+    timeline = saved_timeline;
+    frame_times = saved_times;
+    for (int c = 0; c < 3; c++)
+        scene_clear_colour[c] = saved_clear[c];
+    // What the scenes switched on, back to a fresh context's values.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    for (int unit = 1; unit >= 0; unit--) {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPointSize(1.0f);
+    init_gl_defaults();
+}
