@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include "app/author.h"
 #include "app/display.h"
+#include "app/options.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "app/sound.h"
@@ -29,9 +31,14 @@ int main_loop()
             return 0;
         SDL_GL_SwapWindow(display_window);
         loop_state.swaps++;
-        freefly_update();
-        run_frame();
-        loop_state.frames++;
+        bool draw = !author.on || author_before_frame();
+        if (draw) {
+            freefly_update();
+            run_frame();
+            loop_state.frames++;
+        }
+        if (author.on)
+            author_after_frame(draw);
     }
 }
 
@@ -41,6 +48,8 @@ int demo_main()
         SDL_Quit();
         return 1;
     }
+    if (show_options.author)
+        author_start(show_options);
     int code = main_loop();
     destroy_display();
     shutdown_sound();

@@ -4,6 +4,8 @@
 // tears everything down. main_loop() handles one waiting event per turn; a
 // turn that finds the queue empty ends the show if Escape is held, otherwise
 // presents the previous frame, runs freefly_update() and then run_frame().
+// In author mode (--author) the turn goes through author_before_frame and
+// author_after_frame (app/author.h), which may hold the frame while paused.
 // There is no frame pacing. The loop ends on the quit request (its code is the
 // result), on a close request from the desktop (0) or on Escape (0).
 #pragma once

@@ -20,3 +20,11 @@ long sound_init();
 void sound_load(const char *path);
 void sound_play();
 void shutdown_sound();
+
+// Author mode. sound_seek() plays the soundtrack from the given show time (0
+// at its start) on the same channel, through a second sample header that points
+// into the decoded sound (nothing is copied or allocated); a time past the end
+// leaves the channel silent. A paused channel stays paused. sound_pause()
+// pauses or resumes the channel. Both do nothing without a soundtrack.
+void sound_seek(double seconds);
+void sound_pause(bool paused);

@@ -14,38 +14,16 @@
 #include "core/gl.h"
 #include "core/platform.h"
 #include "camera/freefly.h"
-#include "render/fire.h"
-#include "render/intro.h"
-#include "render/mesh.h"
-#include "text/credits.h"
 #include "core/clock.h"
+#include "timeline/seek.h"
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
-static int64_t last_tick = -1;       // ms after the zero point of the last frame drawn; -1 before the first
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
 
-static const struct {
-    SceneFn fn;
-    const char *name;
-} known_scenes[] = {
-    {scene_intro, "scene_intro"},       {scene_knot, "scene_knot"},       {scene_rings, "scene_rings"},
-    {scene_chevrons, "scene_chevrons"}, {scene_head, "scene_head"},       {scene_figure, "scene_figure"},
-    {scene_lattice, "scene_lattice"},   {scene_car, "scene_car"},         {scene_fire, "scene_fire"},
-    {scene_credits, "scene_credits"},
-};
-
-const char *scene_name(int entry)
-{
-    SceneFn fn = sync_table[entry].scene;
-    for (const auto &known : known_scenes) {
-        if (known.fn == fn)
-            return known.name;
-    }
-    return "scene_?";
-}
+const char *scene_name(int entry) { return entry_scene_name(entry); }
 
 // Takes every quit request waiting in the event queue; true when there was one.
 static bool quit_requested()
@@ -90,7 +68,7 @@ bool capture_open(const CaptureOptions &options, std::string *error)
         *error += "; is --run-dir the show's run folder?";
         return false;
     }
-    last_tick = -1;
+    seek.last_tick_ms = -1;
     return true;
 }
 
@@ -138,21 +116,14 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
 
     if (!scenes_on)
         glDisable(GL_SCISSOR_TEST);
-    last_tick = tick_ms;
+    seek.last_tick_ms = tick_ms;
     return !quit_requested();
 }
 
 bool lead_in(int64_t shot_ms, double fps, double preroll)
 {
-    int64_t preroll_ms = llround(preroll * 1000.0);
-    int64_t j = static_cast<int64_t>(std::ceil(static_cast<double>(shot_ms - last_tick) * fps / 1000.0)) + 1;
-    FrameInfo info;
-    for (; j >= 1; j--) {
-        int64_t t = shot_ms - llround(static_cast<double>(j) * 1000.0 / fps);
-        if (t <= last_tick || t < 0)
-            continue;
-        if (!draw_frame(t, shot_ms - t <= preroll_ms, &info))
-            return false;
-    }
-    return true;
+    // The engine's walk; a quit request it caused is taken off the queue here.
+    bool ok = seek_walk(shot_ms, fps, preroll);
+    bool quit = quit_requested();
+    return ok && !quit;
 }
