@@ -28,10 +28,6 @@ static const CameraPath preview_path = {PATH_SPLINE, &preview_n, &preview_campos
                                         preview_cam_fov};
 static int preview_slot = -1;   // the path index the preview stands in for
 
-// Declared in author_plans.cpp: the path a slot plays when no preview stands in.
-const CameraPath *author_plan_path(int slot);
-void author_plans_start();
-
 static uint32_t read_author_ticks() { return author.clock_ticks; }
 
 // Wall milliseconds of this turn minus the time spent paused.
@@ -54,6 +50,9 @@ int64_t author_entry_start_ms(int entry)
         ms++;
     return ms;
 }
+
+// The entry the keys act on: the one landed on, or the one the last frame drew.
+static int current_entry() { return author.entry >= 0 ? author.entry : timeline.sync_index; }
 
 static void set_notice(bool error, const char *text)
 {
@@ -113,6 +112,7 @@ void author_jump_to_entry(int entry)
     if (entry >= SYNC_ENTRY_COUNT)
         entry = SYNC_ENTRY_COUNT - 1;
     jump(author_entry_start_ms(entry), entry);
+    author.entry = entry;
 }
 
 void author_jump_to_time(int64_t tick_ms)
@@ -123,6 +123,7 @@ void author_jump_to_time(int64_t tick_ms)
     if (tick_ms > last)
         tick_ms = last;
     jump(tick_ms, -1);
+    author.entry = -1;   // known once the landing frame is drawn
 }
 
 void author_set_pause(bool paused)
@@ -173,11 +174,11 @@ void author_set_preview(bool on)
         memcpy(preview_campos, recorder.rec_campos, sizeof preview_campos);
         memcpy(preview_camang, recorder.rec_camang, sizeof preview_camang);
         memcpy(preview_cam_fov, recorder.rec_cam_fov, sizeof preview_cam_fov);
-        preview_slot = sync_table[timeline.sync_index].path_index & 0xFF;
+        preview_slot = sync_table[current_entry()].path_index & 0xFF;
         author.previewing = true;
         hold_slot(old_slot);
         hold_slot(preview_slot);
-        author_jump_to_entry(timeline.sync_index);
+        author_jump_to_entry(current_entry());
         char text[96];
         snprintf(text, sizeof text, "preview: %d samples as path %02d", preview_n + 1, preview_slot);
         set_notice(false, text);
@@ -202,9 +203,9 @@ void author_keys()
     if (pressed(VK_KEY_P))
         author_set_pause(!author.paused);
     if (pressed(VK_NEXT))
-        author_jump_to_entry(timeline.sync_index + 1);
+        author_jump_to_entry(current_entry() + 1);
     if (pressed(VK_PRIOR))
-        author_jump_to_entry(timeline.sync_index - 1);
+        author_jump_to_entry(current_entry() - 1);
     if (!author.flying && pressed(VK_KEY_L))
         author.looping = !author.looping;
     if (pressed(VK_KEY_F))
@@ -212,7 +213,7 @@ void author_keys()
     if (pressed(VK_KEY_R))
         author_set_preview(!author.previewing);
     if (pressed(VK_KEY_W))
-        author_write_plan(sync_table[timeline.sync_index].path_index & 0xFF);
+        author_write_plan(sync_table[current_entry()].path_index & 0xFF);
     if (pressed(VK_KEY_H))
         author.help = !author.help;
     if (pressed(VK_TAB))
@@ -224,17 +225,25 @@ void author_start(const ShowOptions &options)
     author.on = true;
     author.looping = true;
     author.overlay = true;
-    author.walk_fps = 60.0;
-    author.walk_preroll = 0.5;
+    if (author.walk_fps <= 0.0)
+        author.walk_fps = 30.0;
+    if (author.walk_preroll <= 0.0)
+        author.walk_preroll = 0.5;
     author.mark_entry = -1;
+    author.entry = -1;
     if (author.source_dir[0] == '\0')
         snprintf(author.source_dir, sizeof author.source_dir, "%s", author_default_source_dir());
     author_plans_start();
     author_overlay_start();
 
     // Nothing has been drawn and the clock has just started: a full run's start.
-    seek.last_tick_ms = -1;
-    seek_save(SEEK_START);
+    // (A second start in one process goes back to the state the first one saved.)
+    if (seek.saved[SEEK_START]) {
+        seek_restore(SEEK_START);
+    } else {
+        seek.last_tick_ms = -1;
+        seek_save(SEEK_START);
+    }
     tick_source = read_author_ticks;
     timeline_hold.restart_by_author = true;
 
@@ -242,9 +251,8 @@ void author_start(const ShowOptions &options)
         author_jump_to_time(llround(static_cast<double>(options.author_at) * 1000.0));
     else
         author_jump_to_entry(options.author_entry >= 0 ? options.author_entry : 0);
-    fprintf(stderr, "demo_dove: author mode, entry %d at %.3f s (landed in %.0f ms); H for the keys\n",
-            timeline.sync_index, static_cast<double>(author.clock_ticks - clock_zero) / 1000.0,
-            author.last_jump_ms);
+    fprintf(stderr, "demo_dove: author mode from %.3f s (landed in %.0f ms); H for the keys\n",
+            static_cast<double>(author.clock_ticks - clock_zero) / 1000.0, author.last_jump_ms);
 }
 
 void author_stop()
@@ -270,10 +278,10 @@ bool author_before_frame()
 
     author.clock_ticks = running_ticks();
     float time = static_cast<float>(clock_seconds());
-    bool ended = time > sync_table[timeline.sync_index].end_time;
+    bool ended = author.entry >= 0 && time > sync_table[author.entry].end_time;
     if (timeline_hold.restart_asked || ((author.looping || author.previewing) && ended)) {
         timeline_hold.restart_asked = false;
-        author_jump_to_entry(timeline.sync_index);
+        author_jump_to_entry(current_entry());
     }
     return true;
 }

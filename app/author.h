@@ -54,6 +54,7 @@
 #include "core/clock.h"
 
 struct ShowOptions;
+struct CameraPath;
 
 enum { AUTHOR_POLL_MS = 250, AUTHOR_PLAN_COUNT = 29, AUTHOR_TEXT_SIZE = 320, AUTHOR_PATH_SIZE = 512 };
 
@@ -84,6 +85,7 @@ struct AuthorState {
     uint32_t clock_ticks;     // what the show's clock reads this turn, ms
     uint32_t paused_ms;       // wall ms spent paused, kept off the clock
     uint32_t paused_since;    // wall ms at the pause
+    int entry;                // the entry worked on: the landing's, then the frame's; -1 before a frame
     int mark_entry;           // entry whose start state is saved in SEEK_MARK; -1 none
     int64_t mark_tick_ms;     // its landing time, ms
     double last_jump_ms;      // wall time the last jump took
@@ -131,5 +133,9 @@ bool author_poll_plans(uint32_t now_ms);
 void author_overlay_text(char *out, int size);
 // Handles the author keys in key_table, as author_before_frame does.
 void author_keys();
+// Takes the plan files' present state as the one the running paths come from.
+void author_plans_start();
+// The path read from a plan for a slot, or null while that plan has not been read.
+const CameraPath *author_plan_path(int slot);
 // Makes the texture that holds the paused frame (GL state left as found).
 void author_overlay_start();

@@ -50,10 +50,14 @@ void author_overlay_text(char *out, int size)
 // Pixel coordinates, origin bottom left; everything off that could colour a bitmap.
 static void begin_2d()
 {
+    glActiveTextureARB(GL_TEXTURE0_ARB);   // the texture matrix below is unit 0's
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
     glOrtho(0, FRAME_W, 0, FRAME_H, -1, 1);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -61,6 +65,12 @@ static void begin_2d()
     glDisable(GL_TEXTURE_2D);
     glActiveTextureARB(GL_TEXTURE0_ARB);
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDisable(GL_TEXTURE_GEN_R);
+    glDisable(GL_TEXTURE_GEN_Q);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
@@ -73,6 +83,8 @@ static void begin_2d()
 
 static void end_2d()
 {
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -154,6 +166,8 @@ void author_overlay_start()
 
 void author_after_frame(bool drawn)
 {
+    if (drawn)
+        author.entry = timeline.sync_index;
     // Everything here leaves the GL state as the show left it, so the next
     // frame is the one a full run draws.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
