@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "app/options.h"
 #include "app/sound.h"
@@ -27,6 +28,14 @@ static float preview_cam_fov[MAX_RECS];
 static const CameraPath preview_path = {PATH_SPLINE, &preview_n, &preview_campos[0][0], &preview_camang[0][0],
                                         preview_cam_fov};
 static int preview_slot = -1;   // the path index the preview stands in for
+
+// CPU time of this thread, ms: the frame's critical path, whatever else the machine runs.
+double author_thread_cpu_ms()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 static uint32_t read_author_ticks() { return author.clock_ticks; }
 
@@ -79,6 +88,7 @@ static void settle_pause()
 static void jump(int64_t tick_ms, int mark_entry)
 {
     uint64_t t0 = SDL_GetPerformanceCounter();
+    double cpu0 = author_thread_cpu_ms();
     CameraState flown = camera[0];   // a free camera stays where it was flown
     bool marked = mark_entry >= 0 && author.mark_entry == mark_entry && author.mark_tick_ms == tick_ms;
     if (!marked || !seek_restore(SEEK_MARK)) {
@@ -102,6 +112,7 @@ static void jump(int64_t tick_ms, int mark_entry)
     sound_seek(static_cast<double>(tick_ms) / 1000.0);
     uint64_t t1 = SDL_GetPerformanceCounter();
     author.last_jump_ms = static_cast<double>(t1 - t0) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    author.last_jump_cpu_ms = author_thread_cpu_ms() - cpu0;
     author.jumps++;
 }
 
@@ -251,8 +262,9 @@ void author_start(const ShowOptions &options)
         author_jump_to_time(llround(static_cast<double>(options.author_at) * 1000.0));
     else
         author_jump_to_entry(options.author_entry >= 0 ? options.author_entry : 0);
-    fprintf(stderr, "demo_dove: author mode from %.3f s (landed in %.0f ms); H for the keys\n",
-            static_cast<double>(author.clock_ticks - clock_zero) / 1000.0, author.last_jump_ms);
+    fprintf(stderr, "demo_dove: author mode from %.3f s (landed in %.0f ms, %.0f ms of CPU, %d frames walked);"
+            " H for the keys\n", static_cast<double>(author.clock_ticks - clock_zero) / 1000.0,
+            author.last_jump_ms, author.last_jump_cpu_ms, seek.walk_frames);
 }
 
 void author_stop()

@@ -89,6 +89,8 @@ struct AuthorState {
     int mark_entry;           // entry whose start state is saved in SEEK_MARK; -1 none
     int64_t mark_tick_ms;     // its landing time, ms
     double last_jump_ms;      // wall time the last jump took
+    double last_jump_cpu_ms;  // CPU time of the main thread in the last jump
+    double last_reload_cpu_ms;   // CPU time of the main thread in the last reload of the plans
     int jumps;                // jumps done
     char source_dir[AUTHOR_PATH_SIZE];   // the source tree; "" when unknown
     uint32_t next_poll_ms;    // wall ms of the next look at the plans
@@ -115,6 +117,9 @@ void author_stop();
 
 bool author_before_frame();
 void author_after_frame(bool drawn);
+
+// CPU time of the calling thread, ms.
+double author_thread_cpu_ms();
 
 // The pieces, for tests and the keys above.
 // The first clock time (ms) at which an entry is current in a full run.

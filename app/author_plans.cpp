@@ -123,7 +123,9 @@ bool author_poll_plans(uint32_t now_ms)
     }
     if (!changed)
         return false;
+    double cpu0 = author_thread_cpu_ms();
     reload_plans();
+    author.last_reload_cpu_ms = author_thread_cpu_ms() - cpu0;
     author.last_reload_ms = now_ms;
     return true;
 }
