@@ -13,6 +13,7 @@
 
 #include "app/author.h"
 #include "app/options.h"
+#include "app/sound.h"
 #include "app/startup.h"
 #include "camera/camera.h"
 #include "camera/freefly.h"
@@ -204,7 +205,8 @@ TEST_F(AuthorPlans, APlanEditedOnDiskIsTakenInWithinOneSecond)
     ASSERT_TRUE(reloaded);
     EXPECT_LT(ms, 1000.0);
     EXPECT_EQ(*timeline_hold.paths[20]->num_recs, 2);
-    printf("plan change taken in after %.0f ms\n", ms);
+    printf("plan change taken in after %.0f ms; reading the 29 plans took %.2f ms of CPU\n", ms,
+           author.last_reload_cpu_ms);
 }
 
 // The show opened in this process, as author mode finds it after start-up.
@@ -247,6 +249,8 @@ protected:
     }
 };
 
+float clock_time_at(int64_t ms) { return static_cast<float>(static_cast<double>(ms) * static_cast<double>(0.001f)); }
+
 std::vector<uint8_t> back_buffer_rgb()
 {
     glFinish();
@@ -259,16 +263,20 @@ std::vector<uint8_t> back_buffer_rgb()
     return image.rgb;
 }
 
-// The capture tool's frame at tick_ms, walked at 2 fps with half a second drawn in full.
-std::vector<uint8_t> captured_frame(int64_t tick_ms, const std::string &dir)
+// The capture tool's frame k of a 2 fps capture from tick_ms (walked there at
+// 2 fps with half a second drawn in full).
+std::vector<uint8_t> captured_frame(int64_t tick_ms, const std::string &dir, int k = 0)
 {
     char args[160];
-    snprintf(args, sizeof args, " --fps 2 --start %.3f --end %.3f --frames ", tick_ms / 1000.0, tick_ms / 1000.0 + 0.5);
+    snprintf(args, sizeof args, " --fps 2 --start %.3f --end %.3f --frames ", tick_ms / 1000.0,
+             tick_ms / 1000.0 + 0.5 * (k + 1));
     std::string command = std::string(CAPTURE_EXE) + " --run-dir " + DOVE_RUN_DIR + args + dir + " --quiet";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     Image image;
     std::string error;
-    EXPECT_TRUE(png_read(dir + "/frame_000000.png", &image, &error)) << error;
+    char name[40];
+    snprintf(name, sizeof name, "/frame_%06d.png", k);
+    EXPECT_TRUE(png_read(dir + name, &image, &error)) << error;
     return image.rgb;
 }
 
@@ -408,6 +416,122 @@ TEST_F(AuthorShow, FlyingKeepsTheSteeredCameraAndPreviewPlaysTheRecordingAsTheEn
     EXPECT_NEAR(camera[0].fov, recorder.rec_cam_fov[2], 1.0f);   // sample 2 sits at position 3
     author_set_preview(false);
     EXPECT_EQ(timeline_hold.paths[4], nullptr);   // no plan read: the compiled-in path again
+    author_stop();
+}
+
+// The GL state a frame could inherit: enables, blending, textures, colour,
+// matrices, viewport and scissor, as one list of numbers.
+std::vector<float> gl_state()
+{
+    static const GLenum enables[] = {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_TEXTURE_2D,
+                                     GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_FOG, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T};
+    static const struct { GLenum name; int count; } values[] = {
+        {GL_BLEND_SRC, 1}, {GL_BLEND_DST, 1}, {GL_TEXTURE_BINDING_2D, 1}, {GL_ACTIVE_TEXTURE, 1},
+        {GL_MATRIX_MODE, 1}, {GL_CURRENT_COLOR, 4}, {GL_VIEWPORT, 4}, {GL_SCISSOR_BOX, 4},
+        {GL_PROJECTION_MATRIX, 16}, {GL_MODELVIEW_MATRIX, 16}, {GL_TEXTURE_MATRIX, 16}, {GL_DEPTH_FUNC, 1},
+        {GL_CULL_FACE_MODE, 1}, {GL_FRONT_FACE, 1}, {GL_POINT_SIZE, 1},
+    };
+    std::vector<float> out;
+    for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
+        glActiveTextureARB(unit);
+        for (GLenum e : enables)
+            out.push_back(glIsEnabled(e) ? 1.0f : 0.0f);
+        GLint env = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+        out.push_back(static_cast<float>(env));
+    }
+    for (const auto &v : values) {
+        float buffer[16] = {};
+        glGetFloatv(v.name, buffer);
+        out.insert(out.end(), buffer, buffer + v.count);
+    }
+    return out;
+}
+
+TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
+{
+    const int entry = 26;   // lattice, culling and blending of its own
+    start_at(entry);
+    author.overlay = true;
+    author.help = true;
+    const int64_t start_ms = author_entry_start_ms(entry);
+    TempDir dir;
+    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 1);
+
+    // The landing frame, with the status line and the help over it.
+    ASSERT_TRUE(author_before_frame());
+    freefly_update();
+    run_frame();
+    const std::vector<float> before = gl_state();
+    author_after_frame(true);
+    EXPECT_EQ(gl_state(), before);
+    std::vector<uint8_t> with_overlay = back_buffer_rgb();
+    // Text in the status band at the bottom: white pixels.
+    int white = 0;
+    for (int y = FRAME_HEIGHT - 40; y < FRAME_HEIGHT; y++) {
+        for (int x = 0; x < FRAME_WIDTH; x++) {
+            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * FRAME_WIDTH + x) * 3];
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    }
+    EXPECT_GT(white, 200);
+
+    author.overlay = false;
+    author.help = false;
+    wall_ms += 500;   // the capture's next frame
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u);
+    author_stop();
+}
+
+TEST_F(AuthorShow, MusicPlaysFromTheLandingTimeAndPausesWithThePicture)
+{
+    ASSERT_NE(sound_sample, nullptr);
+    ASSERT_GE(sound_channel, 0);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    const size_t frame_bytes = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    struct Case {
+        double seconds;
+        bool paused;
+        bool playing;
+    } cases[] = {
+        {160.25, false, true}, {0.0, false, true}, {3.5, true, true}, {400.0, false, false}, {-2.0, false, true},
+    };
+    for (const Case &c : cases) {
+        sound_pause(c.paused);
+        sound_seek(c.seconds);
+        EXPECT_EQ(Mix_Playing(sound_channel) != 0, c.playing) << c.seconds;
+        if (!c.playing)
+            continue;
+        Mix_Chunk *chunk = Mix_GetChunk(sound_channel);
+        ASSERT_NE(chunk, nullptr);
+        double from = c.seconds > 0.0 ? c.seconds : 0.0;
+        size_t offset = static_cast<size_t>(from * frequency) * frame_bytes;
+        EXPECT_EQ(static_cast<size_t>(chunk->abuf - sound_sample->abuf), offset) << c.seconds;
+        EXPECT_EQ(chunk->alen, sound_sample->alen - offset) << c.seconds;
+        EXPECT_EQ(Mix_Paused(sound_channel) != 0, c.paused) << c.seconds;
+    }
+    sound_pause(false);
+    EXPECT_EQ(Mix_Paused(sound_channel), 0);
+}
+
+TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
+{
+    start_at(9);
+    turn();
+    wall_ms += 1500;
+    turn();
+    EXPECT_NEAR(timeline.entry_time, 1.5f, 0.002f);
+    record_fixture();
+    key_table[VK_SPACE] = 1;
+    turn();   // the recorder asks, the frame is still drawn where it was
+    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    turn();   // then author mode lands on the entry's start
+    EXPECT_EQ(timeline.sync_index, 9);
+    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(timeline.absolute_time, clock_time_at(author_entry_start_ms(9)));
     author_stop();
 }
 
