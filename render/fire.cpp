@@ -169,10 +169,37 @@ void fire_step(FireGrid &src, FireGrid &dst, float t)
         }
 }
 
-void fire_draw(const FireGrid &grid)
+// The colour of a cell's point.
+static const float *point_colour(int32_t v)
 {
     const int last = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES - 1;
     const int base = fire_palette_index * FIRE_PALETTE_ENTRIES;
+    // Heat beyond the table (late sets, hot cells) takes the last colour.
+    int index = v > last - base ? last : base + v;
+    return fire_colours[index];
+}
+
+// Unseen frames: no points, only the current colour the last point leaves.
+static void fire_draw_unseen(const FireGrid &grid)
+{
+    for (int z = FIRE_D - 1; z >= 0; z--)
+        for (int y = FIRE_H - 1; y >= 0; y--)
+            for (int x = FIRE_W - 1; x >= 0; x--) {
+                int32_t v = grid[cell(x, y, z)];
+                if (v <= 0)
+                    continue;
+                const float *rgb = point_colour(v);
+                glColor4f(rgb[0], rgb[1], rgb[2], 0.012f);
+                return;
+            }
+}
+
+void fire_draw(const FireGrid &grid)
+{
+    if (scene_pixels_unseen) {
+        fire_draw_unseen(grid);
+        return;
+    }
     glBegin(GL_POINTS);
     for (int z = 0; z < FIRE_D; z++)
         for (int y = 0; y < FIRE_H; y++)
@@ -180,9 +207,7 @@ void fire_draw(const FireGrid &grid)
                 int32_t v = grid[cell(x, y, z)];
                 if (v <= 0)
                     continue;
-                // Heat beyond the table (late sets, hot cells) takes the last colour.
-                int index = v > last - base ? last : base + v;
-                const float *rgb = fire_colours[index];
+                const float *rgb = point_colour(v);
                 glColor4f(rgb[0], rgb[1], rgb[2], 0.012f);
                 glVertex3f(x - 10.0f, y - 10.0f, z - 25.0f);
             }

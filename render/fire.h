@@ -27,7 +27,8 @@
 // + v] (heat past 1023 reads into the following sets; past the end of the
 // table it takes the last entry), alpha 0.012, size 25, smooth, additive, no
 // depth test, at (x - 10, y - 10, z - 25) world units, the fire rising to +z.
-// fire_render leaves blending and point smoothing on, depth test, lighting and
+// In a walk's unseen frames (scene_pixels_unseen) no point is drawn; only the
+// current colour the last point would set is set. fire_render leaves blending and point smoothing on, depth test, lighting and
 // texturing (and texture generation) off on both units, unit 0 active, point
 // size 1.
 #pragma once

@@ -265,11 +265,12 @@ std::vector<uint8_t> back_buffer_rgb()
 
 // The capture tool's frame k of a 2 fps capture from tick_ms (walked there at
 // 2 fps with half a second drawn in full).
-std::vector<uint8_t> captured_frame(int64_t tick_ms, const std::string &dir, int k = 0)
+std::vector<uint8_t> captured_frame(int64_t tick_ms, const std::string &dir, int k = 0, double fps = 2.0,
+                                    double preroll = 0.5)
 {
-    char args[160];
-    snprintf(args, sizeof args, " --fps 2 --start %.3f --end %.3f --frames ", tick_ms / 1000.0,
-             tick_ms / 1000.0 + 0.5 * (k + 1));
+    char args[200];
+    snprintf(args, sizeof args, " --fps %g --preroll %g --start %.3f --end %.3f --frames ", fps, preroll,
+             tick_ms / 1000.0, tick_ms / 1000.0 + (k + 1) / fps);
     std::string command = std::string(CAPTURE_EXE) + " --run-dir " + DOVE_RUN_DIR + args + dir + " --quiet";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     Image image;
@@ -343,6 +344,28 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     wall_ms += 100;
     ASSERT_TRUE(turn());
     EXPECT_NEAR(timeline.absolute_time - frozen, 0.1f, 0.0015f);
+    author_stop();
+}
+
+TEST_F(AuthorShow, AWalkThroughFireEntriesLeavesWhatDrawingThemInFullLeaves)
+{
+    // Entry 31 is the next fire after entries 20..23: its picture shows the
+    // simulation those entries advanced. The capture draws every frame from
+    // entry 19 on in full; author mode walks them unseen.
+    const int entry = 31;
+    const int64_t start_ms = author_entry_start_ms(entry);
+    TempDir dir;
+    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 0, 5.0, (start_ms - 117000) / 1000.0);
+    author.walk_fps = 5.0;
+    ShowOptions options = default_options();
+    options.author = true;
+    options.author_entry = entry;
+    snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
+    author_start(options);
+    author.overlay = false;
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(timeline.sync_index, entry);
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u);
     author_stop();
 }
 

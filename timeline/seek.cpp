@@ -150,9 +150,11 @@ bool seek_walk_frame(int64_t tick_ms, bool scenes_on)
     if (!scenes_on) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
+        scene_pixels_unseen = true;
     }
     int before = timeline.sync_index;
     run_frame();
+    scene_pixels_unseen = false;
     if (!scenes_on)
         glDisable(GL_SCISSOR_TEST);
     tick_source = previous;

@@ -13,7 +13,8 @@
 // Frames more than `preroll` seconds before the shot go through the real
 // run_frame and the real scenes inside a 1x1 scissor box, so they fill almost
 // no pixels yet leave every piece of state above exactly where a full run at
-// that frame rate leaves it; the last `preroll` seconds are drawn in full
+// that frame rate leaves it (scenes may leave out pure pixel work in them, see
+// scene_pixels_unseen); the last `preroll` seconds are drawn in full
 // (into the back buffer, which the caller then draws over). While a walk frame
 // runs, the clock reads the frame's time; the clock's tick source is given back
 // afterwards. The capture tool's lead-in and author mode's jumps both walk.
