@@ -28,7 +28,8 @@ static void draw_silhouette(const Mesh &mesh)
     scene_clear_colour[2] = SILHOUETTE_CLEAR_COLOUR[2];
     apply_render_state(render_states[3]);
     glVertexPointer(3, GL_FLOAT, 0, mesh.vertices);
-    glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
+    if (!scene_pixels_unseen)   // a walk's unseen frame: the draw would only make pixels
+        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
 }
 
 void scene_knot() { draw_silhouette(mesh_knot); }
@@ -48,7 +49,8 @@ void scene_lattice()
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, mesh_lattice.vertices);
     glNormalPointer(GL_FLOAT, 0, mesh_lattice.normals);
-    glDrawElements(GL_TRIANGLES, LATTICE_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_lattice);
+    if (!scene_pixels_unseen)
+        glDrawElements(GL_TRIANGLES, LATTICE_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_lattice);
     glDisableClientState(GL_NORMAL_ARRAY);
 }
 
@@ -62,6 +64,7 @@ void scene_car()
     glEnableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, mesh_car.vertices);
     glNormalPointer(GL_FLOAT, 0, mesh_car.normals);
-    glDrawElements(GL_TRIANGLES, CAR_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_car);
+    if (!scene_pixels_unseen)
+        glDrawElements(GL_TRIANGLES, CAR_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_car);
     glDisableClientState(GL_NORMAL_ARRAY);
 }

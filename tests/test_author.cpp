@@ -351,11 +351,12 @@ TEST_F(AuthorShow, AWalkThroughFireEntriesLeavesWhatDrawingThemInFullLeaves)
 {
     // Entry 31 is the next fire after entries 20..23: its picture shows the
     // simulation those entries advanced. The capture draws every frame from
-    // entry 19 on in full; author mode walks them unseen.
+    // 110 s on in full (heads, figures, cars, fire, lattices); author mode
+    // walks them unseen.
     const int entry = 31;
     const int64_t start_ms = author_entry_start_ms(entry);
     TempDir dir;
-    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 0, 5.0, (start_ms - 117000) / 1000.0);
+    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 0, 5.0, (start_ms - 110000) / 1000.0);
     author.walk_fps = 5.0;
     ShowOptions options = default_options();
     options.author = true;
