@@ -80,7 +80,7 @@ struct AuthorState {
     bool overlay;             // Tab
     bool help;                // H
     bool grab_paused_frame;   // the frame being drawn is the one shown while paused
-    double walk_fps;          // frame rate of the walks; 60
+    double walk_fps;          // frame rate of the walks; 30 unless set before author_start
     double walk_preroll;      // s drawn in full before a landing; 0.5
     uint32_t clock_ticks;     // what the show's clock reads this turn, ms
     uint32_t paused_ms;       // wall ms spent paused, kept off the clock
