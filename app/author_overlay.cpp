@@ -16,6 +16,15 @@ enum { PAUSED_FRAME_TEXTURE = 123, FRAME_W = 1024, FRAME_H = 768, LINE_PIXELS = 
 
 static bool paused_texture_made = false;
 
+static const char *entry_scene_name(int entry)
+{
+    for (const SceneName &known : scene_names) {
+        if (known.scene == sync_table[entry].scene)
+            return known.name;
+    }
+    return "scene_?";
+}
+
 static const char *const help_lines[] = {
     "author keys",
     "P  pause / resume (picture, clock and music)",

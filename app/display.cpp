@@ -6,6 +6,7 @@
 
 #include "core/platform.h"
 #include "app/startup.h"
+#include "image/texture.h"
 
 DisplayMode requested_mode = {1024, 768, 32};
 SDL_Window *display_window = nullptr;

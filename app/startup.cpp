@@ -1,39 +1,20 @@
-// startup.cpp -- the start-up sequence, and the scratch buffers it owns
+// startup.cpp -- the start-up sequence
 #include "app/startup.h"
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/frame.h"
 #include "core/gl.h"
 #include "core/random.h"
 #include "app/sound.h"
 #include "camera/camera.h"
 #include "image/texture.h"
 #include "render/fire.h"
+#include "render/intro.h"
 #include "render/mesh.h"
 #include "text/font.h"
 #include "core/clock.h"
-
-uint8_t *image_buffer = nullptr;
-uint8_t *work_buffer = nullptr;
-float intro_offset_x[11];
-float intro_offset_y[11];
-
-void alloc_scratch_buffers()
-{
-    image_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
-    work_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
-}
-
-void free_scratch_buffers()
-{
-    if (image_buffer != nullptr)
-        free(image_buffer);
-    if (work_buffer != nullptr)
-        free(work_buffer);
-    image_buffer = nullptr;
-    work_buffer = nullptr;
-}
 
 void init_camera_defaults()
 {
@@ -55,22 +36,6 @@ void init_gl_defaults()
     glEnableClientState(GL_VERTEX_ARRAY);
 }
 
-void init_identity_indices()
-{
-    for (uint32_t i = 0; i < LATTICE_VERTEX_COUNT; i++)
-        identity_indices_lattice[i] = i;
-    for (uint32_t i = 0; i < CAR_VERTEX_COUNT; i++)
-        identity_indices_car[i] = i;
-}
-
-void init_intro_offsets()
-{
-    for (int i = 0; i < 11; i++) {
-        intro_offset_x[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
-        intro_offset_y[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
-    }
-}
-
 bool init_demo()
 {
     alloc_scratch_buffers();
@@ -86,7 +51,7 @@ bool init_demo()
 
     init_camera_defaults();
     fetch_gl_extensions();
-    glViewport(0, 0, 1024, 768);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     camera_set_projection(53.13f);
     init_gl_defaults();
     init_identity_indices();

@@ -15,22 +15,9 @@
 
 #include <cstdint>
 
-enum { SCRATCH_BUFFER_SIZE = 1048576 };   // bytes: one 512x512 image of 4-byte pixels
-
-extern uint8_t *image_buffer;   // scratch for the texture loader; null outside start-up..shutdown
-extern uint8_t *work_buffer;
-
-extern float intro_offset_x[11];   // -0.8..0.8, random, for the intro's flashes
-extern float intro_offset_y[11];
-
-void alloc_scratch_buffers();
-void free_scratch_buffers();
-
 // Always returns true; the caller ignores it. Needs a current GL context.
 bool init_demo();
 
 // The pieces of init_demo that tests and tools run on their own.
 void init_camera_defaults();
 void init_gl_defaults();
-void init_identity_indices();
-void init_intro_offsets();

@@ -9,7 +9,7 @@
 #include "core/keys.h"
 #include "camera/camera.h"
 #include "camera/keyframes.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 Recorder recorder;
 
@@ -93,7 +93,7 @@ static void record_and_edit()
     // of at least two samples to watch. The soundtrack is not touched.
     if (held(VK_SPACE) && r.num_recs > 0) {
         consume(VK_SPACE);
-        timeline_restart_entry();
+        restart_entry_clock();
     }
     // Insert drops the last sample; an empty recording stays empty, since a
     // count below -1 would make the next Enter store outside the arrays.

@@ -9,7 +9,7 @@
 //         sideways, U/J fov +-0.5, O/L up/down, Numpad 7/1 roll, Numpad 6/4
 //         heading right/left, Numpad 8/2 tilt up/down (0.034 rad per frame)
 //   once: Enter records camera[0] (ignored and left set when full), Space
-//         restarts the current entry through timeline_restart_entry() (with
+//         restarts the current entry through restart_entry_clock() (with
 //         at least two samples),
 //         Insert drops the last sample (not below empty), Delete empties the
 //         recording, S writes keyframes.h.

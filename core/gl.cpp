@@ -1,4 +1,4 @@
-// gl.cpp -- the two extension entry points
+// gl.cpp -- the two extension entry points and the shared 2D set-ups
 #include "core/gl.h"
 
 #include <SDL.h>
@@ -10,4 +10,20 @@ void fetch_gl_extensions()
 {
     ext_active_texture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(SDL_GL_GetProcAddress("glActiveTextureARB"));
     ext_blend_equation = reinterpret_cast<PFNGLBLENDEQUATIONEXTPROC>(SDL_GL_GetProcAddress("glBlendEquationEXT"));
+}
+
+void gl_ortho_2d()
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1, 1, -1, 1, -4, 1);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void gl_texture_units_off()
+{
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisable(GL_TEXTURE_2D);
 }

@@ -20,3 +20,15 @@ extern PFNGLBLENDEQUATIONEXTPROC ext_blend_equation;    // null until fetched
 // Fetches both entry points through SDL by their exact names. Needs a current
 // context. The results are not examined (a missing one stays null).
 void fetch_gl_extensions();
+
+// Two set-ups that every screen-space drawing step repeats.
+//
+// gl_ortho_2d(): the projection matrix becomes the screen box -1..1 in x and
+// y, near -4, far 1; the matrix mode is left at GL_MODELVIEW, whose matrix is
+// not touched (callers that need it clean load the identity themselves).
+//
+// gl_texture_units_off(): GL_TEXTURE_2D off on unit 1, then on unit 0, which
+// is left active. Texture generation, environments and bindings stay as they
+// are. Needs the fetched entry points.
+void gl_ortho_2d();
+void gl_texture_units_off();

@@ -1,9 +1,8 @@
-// platform.h -- the small layer that stands where Win32 stood: message boxes and the quit request
+// platform.h -- message boxes and the quit request, over SDL
 //
-// The show was designed around a window message queue. On Linux SDL2's event
-// queue is that queue: post_quit_message() pushes a quit event behind the
-// events already waiting, so the main loop takes it only after handling them,
-// exactly like a posted WM_QUIT. Window, context and display mode live in
+// SDL2's event queue is the show's message queue: post_quit_message() pushes
+// a quit event behind the events already waiting, so the main loop takes it
+// only after handling them. Window, context and display mode live in
 // display.h, keys in keys.h, sound in sound.h, ticks in core/clock.h.
 //
 // Message boxes block until dismissed. Where no box can be shown (SDL's

@@ -4,7 +4,7 @@
 // targets. The frame driver rewrites the brightness of layers 10..13 every frame.
 #include "render/post.h"
 
-#include "timeline/scene_pass.h"
+#include "core/frame.h"
 
 PostLayer post_layers[POST_LAYER_COUNT] = {
     // texture    brightness  blend       layer

@@ -9,6 +9,13 @@
 #include "render/mesh.h"
 #include "text/credits.h"
 
+#define SCENE(fn) {fn, #fn}
+const SceneName scene_names[SCENE_COUNT] = {
+    SCENE(scene_intro),   SCENE(scene_knot),   SCENE(scene_rings), SCENE(scene_chevrons), SCENE(scene_head),
+    SCENE(scene_figure),  SCENE(scene_lattice), SCENE(scene_car),  SCENE(scene_fire),     SCENE(scene_credits),
+};
+#undef SCENE
+
 SyncEntry sync_table[SYNC_ENTRY_COUNT] = {
     // path flags end_time  scene                entry
     {   0,   0,   59.16f, scene_intro      },  //  0

@@ -3,23 +3,28 @@
 
 #include "core/gl.h"
 #include "core/platform.h"
-#include "app/startup.h"
 #include "image/bmp.h"
 
-struct TextureFile {
-    const char *path;
-    unsigned name;
-    bool grey;   // luminance texture; otherwise RGB
-};
+#include <cstdlib>
 
-static const TextureFile texture_files[TEXTURE_SET_SIZE] = {
-    {"textures/tex6.bmp",       TEXTURE_TEX6,   true},
-    {"textures/tex5.bmp",       TEXTURE_TEX5,   true},
-    {"textures/tex7.bmp",       TEXTURE_TEX7,   true},
-    {"textures/cube_512_1.bmp", TEXTURE_CUBE_1, false},
-    {"textures/cube_512_2.bmp", TEXTURE_CUBE_2, false},
-    {"textures/cube_512_3.bmp", TEXTURE_CUBE_3, false},
-};
+uint8_t *image_buffer = nullptr;
+uint8_t *work_buffer = nullptr;
+
+void alloc_scratch_buffers()
+{
+    image_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
+    work_buffer = static_cast<uint8_t *>(malloc(SCRATCH_BUFFER_SIZE));
+}
+
+void free_scratch_buffers()
+{
+    if (image_buffer != nullptr)
+        free(image_buffer);
+    if (work_buffer != nullptr)
+        free(work_buffer);
+    image_buffer = nullptr;
+    work_buffer = nullptr;
+}
 
 void strip_alpha(const uint8_t *src, uint8_t *dst, int size)
 {
@@ -105,7 +110,7 @@ void load_texture_set()
     // Without both buffers no picture fits: every file is then refused.
     const size_t capacity = image_buffer != nullptr && work_buffer != nullptr ? SCRATCH_BUFFER_SIZE : 0;
 
-    for (const TextureFile &file : texture_files) {
+    for (const TextureFile &file : TEXTURE_FILES) {
         int32_t width = 0, height = 0;
         if (!load_bmp_into(file.path, &width, &height, image_buffer, capacity) || width > TEXTURE_MAX_SIDE) {
             show_message_box(file.path, "Error", MESSAGE_ICON_ERROR);

@@ -3,7 +3,7 @@
 // load_texture_set() reads, in order, "textures/tex6.bmp" (name 1),
 // "textures/tex5.bmp" (2), "textures/tex7.bmp" (3) as luminance and
 // "textures/cube_512_1.bmp" .. "_3.bmp" (4..6) as RGB, converting through
-// image_buffer and work_buffer (app/startup.h). It needs a current GL context
+// image_buffer and work_buffer (below). It needs a current GL context
 // and the scratch buffers. A file that fails shows the "Error" box (no owner,
 // the file's path as its text, the error icon, one OK button), posts the quit
 // request and stops the set: the files after it are not read, the textures
@@ -23,6 +23,32 @@ enum {
 };
 
 enum { TEXTURE_SET_SIZE = 6, TEXTURE_MAX_SIDE = 512 };   // count; pixels
+
+// The files of the set in loading order, paths relative to the run folder.
+// The texture generator writes exactly these files, TEXTURE_MAX_SIDE square.
+struct TextureFile {
+    const char *path;
+    unsigned name;
+    bool grey;   // luminance texture; otherwise RGB
+};
+inline constexpr TextureFile TEXTURE_FILES[TEXTURE_SET_SIZE] = {
+    {"textures/tex6.bmp",       TEXTURE_TEX6,   true},
+    {"textures/tex5.bmp",       TEXTURE_TEX5,   true},
+    {"textures/tex7.bmp",       TEXTURE_TEX7,   true},
+    {"textures/cube_512_1.bmp", TEXTURE_CUBE_1, false},
+    {"textures/cube_512_2.bmp", TEXTURE_CUBE_2, false},
+    {"textures/cube_512_3.bmp", TEXTURE_CUBE_3, false},
+};
+
+// The two scratch buffers the set is converted through, each big enough for
+// one TEXTURE_MAX_SIDE square of 4-byte pixels. Start-up allocates them first
+// of all; shutdown frees them (freeing twice, or without allocating, is safe).
+// Both are null outside that span.
+enum { SCRATCH_BUFFER_SIZE = TEXTURE_MAX_SIDE * TEXTURE_MAX_SIDE * 4 };   // bytes
+extern uint8_t *image_buffer;
+extern uint8_t *work_buffer;
+void alloc_scratch_buffers();
+void free_scratch_buffers();
 
 void load_texture_set();
 // name: texture name; size: side in pixels; mipmaps: 0 or 1; format: a GL

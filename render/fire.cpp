@@ -7,8 +7,7 @@
 
 #include "core/gl.h"
 #include "core/platform.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 FireGrid fire_grids[2];
 int32_t fire_step_count = 0;
@@ -247,6 +246,6 @@ void scene_fire()
     scene_clear_colour[0] = 0.0f;
     scene_clear_colour[1] = 0.0f;
     scene_clear_colour[2] = 0.0f;
-    fire_advance(timeline.entry_time);
+    fire_advance(frame_times.entry_time);
     fire_render();
 }

@@ -3,7 +3,7 @@
 // Call order: fire_init() once at start-up (needs SDL's event subsystem for
 // the quit request), then fire_reset(0). Each frame of a fire entry,
 // scene_fire() clears to black from the next pass on, takes one step
-// (fire_advance at timeline.entry_time) and draws the grid just written
+// (fire_advance at frame_times.entry_time) and draws the grid just written
 // (fire_render). Nothing else resets the state, so the grids, fire_phase and
 // the colour clock carry over from one fire entry to the next, while each
 // entry starts a fresh five-second fade-in of the injection.

@@ -2,11 +2,10 @@
 #include "render/intro.h"
 
 #include "core/gl.h"
-#include "app/startup.h"
+#include "core/random.h"
 #include "render/render_state.h"
 #include "text/font.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 float title_start = 0.0f;
 int32_t title_index = 0;
@@ -20,16 +19,13 @@ static const float TITLES_FROM = 40.0f;   // s: no word is drawn before
 // three cube images in turn.
 static void draw_flash(int n)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    gl_ortho_2d();
     glDisable(GL_BLEND);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    apply_render_state(render_states[2]);
+    apply_render_state(render_states[RS_FLASH_BASE]);
     float ox = intro_offset_x[n], oy = intro_offset_y[n];
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f); glVertex3f(ox - 2.0f, oy - 2.0f, 0.0f);
@@ -38,7 +34,7 @@ static void draw_flash(int n)
     glTexCoord2f(0.0f, 0.0f); glVertex3f(ox - 2.0f, oy + 2.0f, 0.0f);
     glEnd();
 
-    apply_render_state(render_states[4 + n % 3]);
+    apply_render_state(render_states[RS_FLASH_OVERLAY + n % 3]);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f); glVertex3f(-1.0f, -1.0f, 0.5f);
     glTexCoord2f(1.0f, 1.0f); glVertex3f(1.0f, -1.0f, 0.5f);
@@ -56,7 +52,7 @@ static void draw_flashes(const float *times, float seconds, float t)
 
 void scene_intro()
 {
-    float t = timeline.entry_time;
+    float t = frame_times.entry_time;
     scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
     glEnable(GL_DEPTH_TEST);
 
@@ -80,7 +76,18 @@ void scene_intro()
     }
     glScalef(scale, scale, scale);
     glTranslatef(0.0f, -0.25f, 0.0f);
-    apply_render_state(render_states[1]);
+    apply_render_state(render_states[RS_TITLE]);
     glDisable(GL_BLEND);
     draw_text_centred(outline_font_base[FONT_ARIAL], outline_glyph_metrics[FONT_ARIAL], title_words[title_index]);
+}
+
+float intro_offset_x[11];
+float intro_offset_y[11];
+
+void init_intro_offsets()
+{
+    for (int i = 0; i < 11; i++) {
+        intro_offset_x[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
+        intro_offset_y[i] = static_cast<float>(demo_rand() / 32767.0 * 1.6 - 0.8);
+    }
 }

@@ -51,6 +51,8 @@ extern const Mesh mesh_chevrons;   // ten small angle pieces in a row
 
 extern uint32_t identity_indices_lattice[LATTICE_VERTEX_COUNT];   // 0, 1, 2, ...
 extern uint32_t identity_indices_car[CAR_VERTEX_COUNT];           // 0, 1, 2, ...
+// Fills both identity arrays; start-up calls it once, before the first frame.
+void init_identity_indices();
 
 // The silhouette background, single-precision red, green, blue.
 extern const float SILHOUETTE_CLEAR_COLOUR[3];   // 0.847, 0.118, 0

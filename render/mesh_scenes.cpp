@@ -4,7 +4,7 @@
 #include "core/gl.h"
 #include "mesh_data.h"
 #include "render/render_state.h"
-#include "timeline/scene_pass.h"
+#include "core/frame.h"
 
 const Mesh mesh_figure = {mesh_figure_vertices, nullptr, mesh_figure_indices, FIGURE_VERTEX_COUNT, FIGURE_INDEX_COUNT};
 const Mesh mesh_head = {mesh_head_vertices, nullptr, mesh_head_indices, HEAD_VERTEX_COUNT, HEAD_INDEX_COUNT};
@@ -18,6 +18,14 @@ const Mesh mesh_chevrons = {mesh_chevrons_vertices, nullptr, mesh_chevrons_indic
 uint32_t identity_indices_lattice[LATTICE_VERTEX_COUNT];
 uint32_t identity_indices_car[CAR_VERTEX_COUNT];
 
+void init_identity_indices()
+{
+    for (uint32_t i = 0; i < LATTICE_VERTEX_COUNT; i++)
+        identity_indices_lattice[i] = i;
+    for (uint32_t i = 0; i < CAR_VERTEX_COUNT; i++)
+        identity_indices_car[i] = i;
+}
+
 const float SILHOUETTE_CLEAR_COLOUR[3] = {0.847f, 0.118f, 0.0f};
 
 // Black on orange-red: the background for the next clear, record 3, one draw.
@@ -26,7 +34,7 @@ static void draw_silhouette(const Mesh &mesh)
     scene_clear_colour[0] = SILHOUETTE_CLEAR_COLOUR[0];
     scene_clear_colour[1] = SILHOUETTE_CLEAR_COLOUR[1];
     scene_clear_colour[2] = SILHOUETTE_CLEAR_COLOUR[2];
-    apply_render_state(render_states[3]);
+    apply_render_state(render_states[RS_SILHOUETTE]);
     glVertexPointer(3, GL_FLOAT, 0, mesh.vertices);
     if (!scene_pixels_unseen)   // a walk's unseen frame: the draw would only make pixels
         glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
@@ -43,7 +51,7 @@ void scene_lattice()
     scene_clear_colour[0] = SILHOUETTE_CLEAR_COLOUR[0];
     scene_clear_colour[1] = SILHOUETTE_CLEAR_COLOUR[1];
     scene_clear_colour[2] = SILHOUETTE_CLEAR_COLOUR[2];
-    apply_render_state(render_states[0]);
+    apply_render_state(render_states[RS_CHROME]);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnableClientState(GL_NORMAL_ARRAY);
@@ -58,7 +66,7 @@ void scene_lattice()
 void scene_car()
 {
     glEnable(GL_DEPTH_TEST);
-    apply_render_state(render_states[0]);
+    apply_render_state(render_states[RS_CHROME]);
     glDisable(GL_BLEND);
     glScalef(0.005f, 0.005f, 0.005f);
     glEnableClientState(GL_NORMAL_ARRAY);

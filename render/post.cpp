@@ -1,15 +1,13 @@
 // post.cpp -- drawing the post-effect layers
 #include "render/post.h"
 
+#include "core/frame.h"
 #include "core/gl.h"
 
 void draw_post_layers(const PostLayer *layers, uint32_t mask)
 {
-    glViewport(0, 0, 1024, 768);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    gl_ortho_2d();
 
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);

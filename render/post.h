@@ -15,6 +15,18 @@
 enum { POST_ADD = 2, POST_SUBTRACT = 3, POST_MULTIPLY = 4, POST_MULTIPLY_DST_ALPHA = 5 };
 enum { POST_LAYER_COUNT = 32 };
 
+// The layers the frame driver rewrites each frame. A spline path shows layer
+// POST_LAYER_WHITE_A at full brightness; a cross-fade path weighs the two
+// white layers and the two views by its cameras' weights and turns the views
+// on with POST_MASK_CROSSFADE.
+enum {
+    POST_LAYER_WHITE_A = 10,   // plain white, brightness = camera 0's share
+    POST_LAYER_WHITE_B = 11,   // plain white, brightness = camera 1's share
+    POST_LAYER_VIEW_A  = 12,   // render target RT_VIEW_A
+    POST_LAYER_VIEW_B  = 13,   // render target RT_VIEW_B
+};
+static const uint32_t POST_MASK_CROSSFADE = (1u << POST_LAYER_VIEW_A) | (1u << POST_LAYER_VIEW_B);   // 0x3000
+
 struct PostLayer {
     uint16_t texture;    // texture name drawn by the layer (0: plain colour)
     float brightness;    // colour (b, b, b, 1)

@@ -13,6 +13,16 @@ enum { TEXTURE_NONE = 255 };
 enum { TEX_GEN_OFF = 2, TEX_GEN_SPHERE = 3, TEX_GEN_EYE_LINEAR = 4 };
 enum { RENDER_STATE_COUNT = 10 };
 
+// What each record is for. The intro's overlays are three records in a row:
+// flash n uses RS_FLASH_OVERLAY + n % 3. Records 7..9 are not used by a scene.
+enum {
+    RS_CHROME        = 0,   // lattice and car: tex5 sphere-mapped, opaque
+    RS_TITLE         = 1,   // the intro's title words: tex6 sphere-mapped, added
+    RS_FLASH_BASE    = 2,   // the intro's flash burst: tex7, opaque
+    RS_SILHOUETTE    = 3,   // black silhouettes, untextured
+    RS_FLASH_OVERLAY = 4,   // 4..6: cube_512_1..3 multiplied over the burst
+};
+
 struct RenderState {
     float colour[4];        // red, green, blue, alpha, 0..1
     uint8_t texture[2];     // texture name per unit; TEXTURE_NONE = untextured

@@ -303,7 +303,7 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     // Landed on the entry's first frame.
     ASSERT_TRUE(turn());
     EXPECT_EQ(timeline.sync_index, entry);
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "landing";
 
     // Away and back again: the rewind leaves nothing of the detour.
@@ -317,7 +317,7 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
 
     // Past the entry's end the loop brings the same first frame back.
     float end = sync_table[entry].end_time;
-    wall_ms += static_cast<uint32_t>((end - timeline.absolute_time) * 1000.0f) + 40;
+    wall_ms += static_cast<uint32_t>((end - frame_times.absolute_time) * 1000.0f) + 40;
     ASSERT_TRUE(turn());
     EXPECT_EQ(timeline.sync_index, entry);
     EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "looped";
@@ -329,7 +329,7 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     key_table[VK_KEY_P] = 1;
     ASSERT_TRUE(turn());
     EXPECT_TRUE(author.paused);
-    float frozen = timeline.absolute_time;
+    float frozen = frame_times.absolute_time;
     wall_ms += 3000;
     glClearColor(0.2f, 0.9f, 0.1f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);   // what a swap may leave
@@ -340,10 +340,10 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     key_table[VK_KEY_P] = 1;
     ASSERT_TRUE(turn());
     EXPECT_FALSE(author.paused);
-    EXPECT_EQ(timeline.absolute_time, frozen);   // the paused seconds never reach the clock
+    EXPECT_EQ(frame_times.absolute_time, frozen);   // the paused seconds never reach the clock
     wall_ms += 100;
     ASSERT_TRUE(turn());
-    EXPECT_NEAR(timeline.absolute_time - frozen, 0.1f, 0.0015f);
+    EXPECT_NEAR(frame_times.absolute_time - frozen, 0.1f, 0.0015f);
     author_stop();
 }
 
@@ -429,14 +429,14 @@ TEST_F(AuthorShow, FlyingKeepsTheSteeredCameraAndPreviewPlaysTheRecordingAsTheEn
     EXPECT_FALSE(author.flying);
     EXPECT_FALSE(timeline_hold.camera_free);
     turn();   // the entry's first frame: sample 0 of the recording
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(camera[0].position.x, recorder.rec_campos[0][0]);
     EXPECT_EQ(camera[0].fov, recorder.rec_cam_fov[0]);
     // At the entry's speed: position = entry_time * 18 * n / end_time + 1, n the recording's.
     float rate = 18.0f * 3.0f / sync_table[4].end_time;
     wall_ms += static_cast<uint32_t>(std::lround(2.0f / rate * 1000.0f));
     turn();
-    EXPECT_NEAR(path_position(4, timeline.entry_time), 3.0f, 0.01f);
+    EXPECT_NEAR(path_position(4, frame_times.entry_time), 3.0f, 0.01f);
     EXPECT_NEAR(camera[0].fov, recorder.rec_cam_fov[2], 1.0f);   // sample 2 sits at position 3
     author_set_preview(false);
     EXPECT_EQ(timeline_hold.paths[4], nullptr);   // no plan read: the compiled-in path again
@@ -547,15 +547,15 @@ TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
     turn();
     wall_ms += 1500;
     turn();
-    EXPECT_NEAR(timeline.entry_time, 1.5f, 0.002f);
+    EXPECT_NEAR(frame_times.entry_time, 1.5f, 0.002f);
     record_fixture();
     key_table[VK_SPACE] = 1;
     turn();   // the recorder asks, the frame is still drawn where it was
     EXPECT_EQ(key_table[VK_SPACE], 0u);
     turn();   // then author mode lands on the entry's start
     EXPECT_EQ(timeline.sync_index, 9);
-    EXPECT_EQ(timeline.entry_time, 0.0f);
-    EXPECT_EQ(timeline.absolute_time, clock_time_at(author_entry_start_ms(9)));
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.absolute_time, clock_time_at(author_entry_start_ms(9)));
     author_stop();
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random.h"
-#include "app/startup.h"
+#include "render/intro.h"
 #include "support/gl_env.h"
 #include "core/clock.h"
 

@@ -33,7 +33,7 @@ void credits_frame(float t)
     glViewport(0, 0, 1024, 768);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    timeline.absolute_time = t;
+    frame_times.absolute_time = t;
     scene_credits();
 }
 

@@ -9,6 +9,7 @@
 #include "core/platform.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "image/texture.h"
 
 namespace {
 

@@ -229,7 +229,7 @@ protected:
 
 TEST_F(FireDrawing, FirstStepAfterStartUpWritesAndDrawsGrid1)
 {
-    timeline.entry_time = 10.0f;   // past the fade-in
+    frame_times.entry_time = 10.0f;   // past the fade-in
     scene_clear_colour[0] = 0.5f;
     side_view();
     scene_fire();

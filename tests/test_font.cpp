@@ -247,6 +247,47 @@ TEST_F(Fonts, Code255DrawsNothingAndDoesNotMove)
     }
 }
 
+TEST_F(Fonts, CodesSharingAGlyphDrawAndMoveExactlyAlike)
+{
+    // Control codes and undefined code points all show the face's
+    // missing-glyph shape; their lists must draw what the first such list
+    // draws, vertex for vertex, and advance by the same amount.
+    auto draw = [](int set, uint8_t code, float *moved) {
+        glLoadIdentity();
+        Feedback fb = capture_feedback([&] { glCallList(outline_font_base[set] + code); });
+        *moved = modelview_x();
+        return fb;
+    };
+    const uint8_t shared[] = {2, 31, 0x81, 0x9D};   // each shows what code 1 shows
+    for (int set = 0; set < FONT_COUNT; set++) {
+        SCOPED_TRACE(set);
+        float first_moved = 0.0f;
+        Feedback first = draw(set, 1, &first_moved);
+        EXPECT_GT(first_moved, 0.0f) << "the missing-glyph shape has an advance";
+        for (uint8_t code : shared) {
+            SCOPED_TRACE(code);
+            float moved = 0.0f;
+            Feedback fb = draw(set, code, &moved);
+            EXPECT_EQ(moved, first_moved);
+            ASSERT_EQ(fb.polygons.size(), first.polygons.size());
+            for (size_t p = 0; p < fb.polygons.size(); p++) {
+                ASSERT_EQ(fb.polygons[p].size(), first.polygons[p].size());
+                for (size_t v = 0; v < fb.polygons[p].size(); v++) {
+                    EXPECT_EQ(fb.polygons[p][v].x, first.polygons[p][v].x);
+                    EXPECT_EQ(fb.polygons[p][v].y, first.polygons[p][v].y);
+                    EXPECT_EQ(fb.polygons[p][v].z, first.polygons[p][v].z);
+                }
+            }
+            EXPECT_EQ(memcmp(&outline_glyph_metrics[set][code], &outline_glyph_metrics[set][1],
+                             sizeof(GlyphMetricsFloat)), 0);
+        }
+        // A real letter is not the missing glyph.
+        float a_moved = 0.0f;
+        Feedback a = draw(set, 'A', &a_moved);
+        EXPECT_NE(a.polygons.size(), first.polygons.size());
+    }
+}
+
 TEST_F(Fonts, OutlineGlyphsAreExtrudedTowardNegativeZ)
 {
     // In this box window z is 0.5 for object z 0 and 0.6 for object z -0.2.

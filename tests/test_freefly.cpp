@@ -177,21 +177,21 @@ TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
     set_virtual_ticks(1000);
     clock_start();
     set_virtual_ticks(9000);
-    timeline.entry_time = 3.5f;
+    frame_times.entry_time = 3.5f;
     const int entry = timeline.sync_index;
 
     press(VK_RETURN);
     press(VK_SPACE);   // one sample: ignored, flag stays set
     EXPECT_EQ(key_table[VK_SPACE], 1u);
     EXPECT_EQ(clock_zero, 1000u);
-    EXPECT_EQ(timeline.entry_time, 3.5f);
+    EXPECT_EQ(frame_times.entry_time, 3.5f);
 
     release(VK_SPACE);
     press(VK_RETURN);
     press(VK_SPACE);
     EXPECT_EQ(key_table[VK_SPACE], 0u);
     EXPECT_EQ(clock_zero, 9000u);
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(timeline.sync_index, entry);   // the timeline position stays
     set_virtual_ticks(9250);
     EXPECT_NEAR(clock_seconds(), 0.25, 1e-6);

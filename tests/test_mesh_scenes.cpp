@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/gl.h"
-#include "app/startup.h"
 #include "render/mesh.h"
 #include "render/render_state.h"
 #include "support/gl_env.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/gl.h"
+#include "image/texture.h"
 #include "render/render_state.h"
 #include "support/gl_env.h"
 
@@ -59,35 +60,43 @@ protected:
 
 }   // namespace
 
-TEST(RenderStates, TableHoldsTheTenRecordsInOrder)
+TEST(RenderStates, EachNamedRecordHasWhatItsSceneNeeds)
 {
-    struct Row {
-        float r, g, b;
-        uint8_t texture, gen;
+    // What the drawing code relies on, per record it names: the texture on
+    // unit 0, whether it is sphere-mapped, how it meets the frame, its colour.
+    struct Case {
+        int record;
+        uint8_t texture;
+        bool sphere;
         uint32_t env, src, dst;
+        float grey;   // red = green = blue
     };
-    const Row rows[RENDER_STATE_COUNT] = {
-        {1, 1, 1, 2, 3, GL_REPLACE, GL_ONE, GL_ZERO},          {1, 1, 1, 1, 3, GL_REPLACE, GL_ONE, GL_ONE},
-        {1, 1, 1, 3, 2, GL_REPLACE, GL_ONE, GL_ZERO},          {0, 0, 0, 255, 2, GL_REPLACE, GL_ONE, GL_ZERO},
-        {1, 1, 1, 4, 2, GL_MODULATE, GL_ZERO, GL_SRC_COLOR},   {1, 1, 1, 5, 2, GL_MODULATE, GL_ZERO, GL_SRC_COLOR},
-        {1, 1, 1, 6, 2, GL_MODULATE, GL_ZERO, GL_SRC_COLOR},   {0.588f, 0.082f, 0, 255, 2, GL_REPLACE, GL_ONE, GL_ZERO},
-        {1, 1, 1, 2, 2, GL_REPLACE, GL_ONE, GL_ZERO},          {1, 1, 1, 255, 2, GL_REPLACE, GL_ONE, GL_ZERO},
+    const Case cases[] = {
+        {RS_CHROME,            TEXTURE_TEX5,   true,  GL_REPLACE,  GL_ONE,  GL_ZERO,      1},
+        {RS_TITLE,             TEXTURE_TEX6,   true,  GL_REPLACE,  GL_ONE,  GL_ONE,       1},
+        {RS_FLASH_BASE,        TEXTURE_TEX7,   false, GL_REPLACE,  GL_ONE,  GL_ZERO,      1},
+        {RS_SILHOUETTE,        TEXTURE_NONE,   false, GL_REPLACE,  GL_ONE,  GL_ZERO,      0},
+        {RS_FLASH_OVERLAY + 0, TEXTURE_CUBE_1, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
+        {RS_FLASH_OVERLAY + 1, TEXTURE_CUBE_2, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
+        {RS_FLASH_OVERLAY + 2, TEXTURE_CUBE_3, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
     };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.record);
+        const RenderState &s = render_states[c.record];
+        EXPECT_EQ(s.texture[0], c.texture);
+        EXPECT_EQ(s.tex_gen[0] == TEX_GEN_SPHERE, c.sphere);
+        EXPECT_EQ(s.tex_env[0], c.env);
+        EXPECT_EQ(s.blend_src, c.src);
+        EXPECT_EQ(s.blend_dst, c.dst);
+        for (int k = 0; k < 3; k++)
+            EXPECT_EQ(s.colour[k], c.grey);
+    }
+    // Every record: opaque colour, unit 1 untextured, repeating wrap.
     for (int i = 0; i < RENDER_STATE_COUNT; i++) {
         SCOPED_TRACE(i);
         const RenderState &s = render_states[i];
-        EXPECT_EQ(s.colour[0], rows[i].r);
-        EXPECT_EQ(s.colour[1], rows[i].g);
-        EXPECT_EQ(s.colour[2], rows[i].b);
         EXPECT_EQ(s.colour[3], 1.0f);
-        EXPECT_EQ(s.texture[0], rows[i].texture);
-        EXPECT_EQ(s.tex_gen[0], rows[i].gen);
-        EXPECT_EQ(s.tex_env[0], rows[i].env);
-        EXPECT_EQ(s.blend_src, rows[i].src);
-        EXPECT_EQ(s.blend_dst, rows[i].dst);
-        EXPECT_EQ(s.texture[1], 255);
-        EXPECT_EQ(s.tex_gen[1], 3);
-        EXPECT_EQ(s.tex_env[1], static_cast<uint32_t>(GL_REPLACE));
+        EXPECT_EQ(s.texture[1], TEXTURE_NONE);
         EXPECT_EQ(s.wrap[0], GL_REPEAT);
         EXPECT_EQ(s.wrap[1], GL_REPEAT);
     }

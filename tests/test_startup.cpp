@@ -8,6 +8,8 @@
 #include "core/random.h"
 #include "app/sound.h"
 #include "app/startup.h"
+#include "image/texture.h"
+#include "render/intro.h"
 #include "camera/camera.h"
 #include "render/mesh.h"
 #include "support/gl_env.h"

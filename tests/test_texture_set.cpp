@@ -9,7 +9,6 @@
 
 #include "core/gl.h"
 #include "core/platform.h"
-#include "app/startup.h"
 #include "bmp_fixture.h"
 #include "image/texture.h"
 #include "support/gl_env.h"

@@ -11,6 +11,10 @@
 #include "support/gl_env.h"
 #include "core/clock.h"
 #include "timeline/timeline.h"
+#include "render/fire.h"
+#include "render/intro.h"
+#include "render/mesh.h"
+#include "text/credits.h"
 
 namespace {
 
@@ -62,11 +66,11 @@ TEST_F(Timeline, EndTimeItselfIsStillInside)
     // use an entry whose end time is a float that a tick count reaches exactly.
     sync_table[0].end_time = 2.0f;    // 2000 ticks * 0.001f rounds to 2.0f exactly
     frame_at(2.0);
-    EXPECT_EQ(timeline.absolute_time, 2.0f);
+    EXPECT_EQ(frame_times.absolute_time, 2.0f);
     EXPECT_EQ(timeline.sync_index, 0);
     frame_at(2.001);
     EXPECT_EQ(timeline.sync_index, 1);
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     sync_table[0].end_time = 59.16f;
 }
 
@@ -78,7 +82,7 @@ TEST_F(Timeline, ALongStallLeavesOneEntryPerFrame)
         frame_at(100.0);                        // past entries 0..10 (end 97.70)
         EXPECT_EQ(timeline.sync_index, frame);
         EXPECT_EQ(scene_calls[frame], 1) << "skipped entries are shown for one frame";
-        EXPECT_EQ(timeline.entry_time, 0.0f);
+        EXPECT_EQ(frame_times.entry_time, 0.0f);
     }
     // entry_start is the first clock reading of the frame that entered the entry
     EXPECT_NEAR(timeline.entry_start, 100.0f, 1e-3);
@@ -93,7 +97,7 @@ TEST_F(Timeline, LeavingTheLastEntryPostsOneQuitAndDrawsEntryZero)
     frame_at(319.45);
     EXPECT_EQ(timeline.sync_index, 0);
     EXPECT_EQ(scene_calls[0], 1) << "the frame that posts the quit is drawn with entry 0";
-    EXPECT_EQ(timeline.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(drain_quit_requests(), 1);
 }
 
@@ -197,3 +201,29 @@ TEST_F(Timeline, ASplinePathDrawsStraightToTheScreen)
 }
 
 } // namespace
+
+TEST(SceneNames, NameEveryScriptedSceneOnceByItsFunctionName)
+{
+    // Every entry's scene has exactly one name, and that name is the function's.
+    for (int e = 0; e < SYNC_ENTRY_COUNT; e++) {
+        int found = 0;
+        for (const SceneName &known : scene_names)
+            found += known.scene == sync_table[e].scene;
+        EXPECT_EQ(found, 1) << "entry " << e;
+    }
+    struct { SceneFn scene; const char *name; } cases[] = {
+        {scene_intro, "scene_intro"}, {scene_lattice, "scene_lattice"},
+        {scene_fire, "scene_fire"},   {scene_credits, "scene_credits"},
+    };
+    for (const auto &c : cases) {
+        const char *name = nullptr;
+        for (const SceneName &known : scene_names)
+            if (known.scene == c.scene)
+                name = known.name;
+        ASSERT_NE(name, nullptr) << c.name;
+        EXPECT_STREQ(name, c.name);
+    }
+    for (int a = 0; a < SCENE_COUNT; a++)
+        for (int b = a + 1; b < SCENE_COUNT; b++)
+            EXPECT_NE(scene_names[a].scene, scene_names[b].scene) << scene_names[a].name;
+}

@@ -5,8 +5,7 @@
 
 #include "core/gl.h"
 #include "text/font.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 
 // Where the roll starts and how it moves: line 0 enters the top at 295 s. The
 // step constants are the single-precision values; the arithmetic is double.
@@ -18,22 +17,16 @@ static const double CREDITS_CHAR_WIDTH = 0.02f;   // units per character, for ro
 
 void scene_credits()
 {
-    double t = timeline.absolute_time;
+    double t = frame_times.absolute_time;
     scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
 
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    gl_ortho_2d();
     glLoadIdentity();
 
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
+    gl_texture_units_off();
     glBlendFunc(GL_ONE, GL_ZERO);
     glColor3f(1.0f, 1.0f, 1.0f);   // before the raster positions: it becomes the lines' colour
 

@@ -2,7 +2,7 @@
 //
 // scene_credits() draws the 33 lines of credits_lines in white with the rondel
 // bitmap set, all falling together at 0.2 units per second as a function of
-// timeline.absolute_time alone, so the motion runs on across the cuts.
+// frame_times.absolute_time alone, so the motion runs on across the cuts.
 #pragma once
 
 enum { CREDITS_LINE_COUNT = 33 };

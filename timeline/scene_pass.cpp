@@ -10,17 +10,14 @@ bool scene_pixels_unseen = false;
 void scene_pass(unsigned texture)
 {
     if (texture != 0)
-        glViewport(0, 0, 512, 512);
+        glViewport(0, 0, RENDER_TARGET_SIZE, RENDER_TARGET_SIZE);
     else
-        glViewport(0, 0, 1024, 768);
+        glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
+    gl_texture_units_off();
 
     sync_table[timeline.sync_index].scene();
     glFlush();
@@ -33,5 +30,5 @@ void scene_pass(unsigned texture)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 512, 512, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, RENDER_TARGET_SIZE, RENDER_TARGET_SIZE, 0);
 }

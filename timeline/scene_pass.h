@@ -10,16 +10,8 @@
 // A scene may write scene_clear_colour; the clear of the *next* pass uses it.
 #pragma once
 
+#include "core/frame.h"
+
 typedef void (*SceneFn)();   // draws one view with the camera's matrices already set
-
-enum { RT_VIEW_A = 121, RT_VIEW_B = 122 };   // render-target texture names
-
-extern float scene_clear_colour[3];   // red, green, blue, 0..1; all 0 at start
-
-// True while a walk frame runs inside its 1x1 scissor box (timeline/seek.h).
-// A scene may then leave out drawing whose only effect is pixels, provided it
-// leaves every piece of state (GL state included) as drawing would; false in
-// every frame that is shown.
-extern bool scene_pixels_unseen;
 
 void scene_pass(unsigned texture);    // texture 0 = the screen

@@ -6,6 +6,7 @@
 
 #include "camera/camera.h"
 #include "core/clock.h"
+#include "core/frame.h"
 #include "core/gl.h"
 #include "core/random.h"
 #include "render/fire.h"
@@ -18,6 +19,7 @@ SeekState seek = {-1, 0, {false, false}, {-1, -1}, 0};
 // Everything a frame carries to the next, outside GL.
 struct CarriedState {
     TimelineState timeline;
+    FrameTimes frame_times;
     uint32_t random_state;
     CameraState camera[2];
     FireGrid fire_grids[2];
@@ -42,6 +44,7 @@ static uint32_t read_walk_ticks() { return seek.walk_ticks; }
 static void save_carried(CarriedState &s)
 {
     s.timeline = timeline;
+    s.frame_times = frame_times;
     s.random_state = random_state;
     memcpy(s.camera, camera, sizeof s.camera);
     memcpy(s.fire_grids, fire_grids, sizeof s.fire_grids);
@@ -63,6 +66,7 @@ static void save_carried(CarriedState &s)
 static void restore_carried(const CarriedState &s)
 {
     timeline = s.timeline;
+    frame_times = s.frame_times;
     random_state = s.random_state;
     memcpy(camera, s.camera, sizeof s.camera);
     memcpy(fire_grids, s.fire_grids, sizeof s.fire_grids);

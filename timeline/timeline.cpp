@@ -9,6 +9,7 @@
 #include "core/clock.h"
 
 TimelineState timeline = {};
+FrameTimes frame_times = {};
 TimelineHold timeline_hold = {};
 
 // What the frame draws for a free camera: one pass, as for a spline path.
@@ -22,14 +23,14 @@ const CameraPath &timeline_path(int entry_index)
     return camera_paths[index];
 }
 
-void timeline_restart_entry()
+void restart_entry_clock()
 {
     if (timeline_hold.restart_by_author) {
         timeline_hold.restart_asked = true;
         return;
     }
     clock_start();
-    timeline.entry_time = static_cast<float>(clock_seconds());
+    frame_times.entry_time = static_cast<float>(clock_seconds());
 }
 
 float path_position(int entry_index, float entry_time)
@@ -63,17 +64,17 @@ void draw_entry_scene(const CameraPath &path, SyncEntry &entry)
     if (path.kind == PATH_SPLINE) {
         camera_apply(camera[0]);
         scene_pass(0);
-        post_layers[10].brightness = 1.0f;
+        post_layers[POST_LAYER_WHITE_A].brightness = 1.0f;
     } else if (path.kind == PATH_CROSSFADE) {
         camera_apply(camera[0]);
         scene_pass(RT_VIEW_A);
-        entry.effect_flags |= 0x3000;
+        entry.effect_flags |= POST_MASK_CROSSFADE;
         camera_apply(camera[1]);
         scene_pass(RT_VIEW_B);
-        post_layers[12].brightness = camera[0].weight;
-        post_layers[13].brightness = camera[1].weight;
-        post_layers[10].brightness = camera[0].weight;
-        post_layers[11].brightness = camera[1].weight;
+        post_layers[POST_LAYER_VIEW_A].brightness = camera[0].weight;
+        post_layers[POST_LAYER_VIEW_B].brightness = camera[1].weight;
+        post_layers[POST_LAYER_WHITE_A].brightness = camera[0].weight;
+        post_layers[POST_LAYER_WHITE_B].brightness = camera[1].weight;
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -83,14 +84,14 @@ void draw_entry_scene(const CameraPath &path, SyncEntry &entry)
 void run_frame()
 {
     // 1. Timing: two clock readings, the first for the entry, the second absolute.
-    timeline.entry_time = static_cast<float>(clock_seconds() - timeline.entry_start);
-    timeline.absolute_time = static_cast<float>(clock_seconds());
+    frame_times.entry_time = static_cast<float>(clock_seconds() - timeline.entry_start);
+    frame_times.absolute_time = static_cast<float>(clock_seconds());
 
     // 2. Advance by at most one entry per frame.
-    if (timeline.absolute_time > sync_table[timeline.sync_index].end_time) {
+    if (frame_times.absolute_time > sync_table[timeline.sync_index].end_time) {
         timeline.sync_index += 1;
-        timeline.entry_start = timeline.entry_start + timeline.entry_time;
-        timeline.entry_time = 0.0f;
+        timeline.entry_start = timeline.entry_start + frame_times.entry_time;
+        frame_times.entry_time = 0.0f;
         if (timeline.sync_index >= SYNC_ENTRY_COUNT) {
             post_quit_message(0);
             timeline.sync_index = 0;
@@ -104,11 +105,11 @@ void run_frame()
     if (timeline_hold.camera_free)
         quat_from_euler(camera[0].angles, camera[0].orientation);
     else
-        camera_path_play(path, path_position(timeline.sync_index, timeline.entry_time));
+        camera_path_play(path, path_position(timeline.sync_index, frame_times.entry_time));
 
     // 4. Shakes, in window order; the strength grows per frame and open window.
     for (const EffectWindow &window : effect_windows) {
-        if (!window_open(window, timeline.absolute_time))
+        if (!window_open(window, frame_times.absolute_time))
             continue;
         if (window.kind == WINDOW_SHAKE) {
             timeline.shake_amount = timeline.shake_amount + 0.02f;
@@ -130,23 +131,17 @@ void run_frame()
 
     // 7. White flashes inside open flash windows.
     for (const EffectWindow &window : effect_windows) {
-        if (window.kind == WINDOW_FLASH && window_open(window, timeline.absolute_time))
-            draw_flash_quad(1.0f, 1.0f, 1.0f, flash_alpha(window, timeline.absolute_time));
+        if (window.kind == WINDOW_FLASH && window_open(window, frame_times.absolute_time))
+            draw_flash_quad(1.0f, 1.0f, 1.0f, flash_alpha(window, frame_times.absolute_time));
     }
 }
 
 void draw_flash_quad(float red, float green, float blue, float alpha)
 {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-1, 1, -1, 1, -4, 1);
-    glMatrixMode(GL_MODELVIEW);
+    gl_ortho_2d();
     glLoadIdentity();
 
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
+    gl_texture_units_off();
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);

@@ -17,7 +17,7 @@
 
 struct SyncEntry {
     int32_t path_index;      // index into camera_paths; low 8 bits used
-    uint32_t effect_flags;   // bit i draws post layer i; the driver may OR in 0x3000
+    uint32_t effect_flags;   // bit i draws post layer i; the driver may OR in POST_MASK_CROSSFADE
     float end_time;          // absolute show time, s, at which the entry ends
     SceneFn scene;
 };
@@ -33,13 +33,22 @@ struct EffectWindow {
 enum { SYNC_ENTRY_COUNT = 87, EFFECT_WINDOW_COUNT = 16 };
 
 extern SyncEntry sync_table[SYNC_ENTRY_COUNT];                 // writable: effect_flags
+
+// Every scene function the script uses, with its name as written in the
+// script, for tools that label entries.
+struct SceneName {
+    SceneFn scene;
+    const char *name;   // e.g. "scene_fire"
+};
+enum { SCENE_COUNT = 10 };
+extern const SceneName scene_names[SCENE_COUNT];
 extern const EffectWindow effect_windows[EFFECT_WINDOW_COUNT];
 
+// The frame driver's own record. The times it reads from the clock each frame
+// go to frame_times (core/frame.h), where the scenes read them.
 struct TimelineState {
     int32_t sync_index;    // current entry
     float entry_start;     // s, clock reading at which the current entry began
-    float entry_time;      // s since the current entry began
-    float absolute_time;   // s, this frame's clock reading
     float shake_amount;    // current shake strength, grows 0.02 per frame and open window
 };
 extern TimelineState timeline;   // all 0 at start
@@ -57,8 +66,9 @@ struct TimelineHold {
     // Run-time stand-ins for compiled-in paths, by path index; null plays the
     // compiled-in path. The pointed-to samples must outlive their use here.
     const CameraPath *paths[TIMELINE_PATH_SLOTS];
-    // Author mode: the recorder's restart is asked for here instead of
-    // restarting the clock, and author mode takes it to the entry's start.
+    // Author mode: the recorder's restart (restart_entry_clock) is asked for
+    // here instead of restarting the clock; author mode takes it to the
+    // entry's start, music included.
     bool restart_by_author;
     bool restart_asked;
 };
@@ -68,18 +78,11 @@ void run_frame();
 // The path an entry plays: its stand-in when author mode has set one, else
 // the compiled-in path named by the entry's path_index.
 const CameraPath &timeline_path(int entry_index);
-// The recorder's restart of the current entry: the clock starts again at 0
-// and entry_time follows it, while sync_index, entry_start and the music stay
-// as they are. In author mode it only raises timeline_hold.restart_asked.
-void timeline_restart_entry();
 // Step 5 of run_frame: one scene pass to the screen for a spline path; for a
-// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, bits 0x3000 set in
+// cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, POST_MASK_CROSSFADE set in
 // the entry, layer brightnesses from the weights, and the screen cleared black.
 void draw_entry_scene(const CameraPath &path, SyncEntry &entry);
 void draw_flash_quad(float red, float green, float blue, float alpha);
-
-// The name of an entry's scene function, e.g. "scene_fire" ("scene_?" if unknown).
-const char *entry_scene_name(int entry);
 
 // The flash alpha of a window at time t: 0 at start, 1 in the middle, 0 at end.
 float flash_alpha(const EffectWindow &window, float t);

@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
-enum { FRAME_WIDTH = 1024, FRAME_HEIGHT = 768 };
+#include "core/frame.h"
+
+enum { FRAME_WIDTH = SCREEN_WIDTH, FRAME_HEIGHT = SCREEN_HEIGHT };   // the show's screen
 
 struct CaptureOptions {
     std::string run_dir;       // working directory of the show ("." by default)
@@ -107,7 +109,8 @@ struct FrameFigure {
 };
 bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &figures, std::string *error);
 void print_scene_summary(const std::vector<FrameFigure> &figures);
-// The p-quantile (0..1) of values by the nearest-rank method; 0 for none.
+// The p-quantile (0..1) of values, linear between the two nearest ranks (the
+// median of an even count is the mean of the middle two); 0 for none.
 double quantile(std::vector<double> values, double p);
 
 // Video through the ffmpeg command-line tool: raw RGB frames on its stdin.

@@ -23,7 +23,15 @@ static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
 
-const char *scene_name(int entry) { return entry_scene_name(entry); }
+const char *scene_name(int entry)
+{
+    SceneFn fn = sync_table[entry].scene;
+    for (const SceneName &known : scene_names) {
+        if (known.scene == fn)
+            return known.name;
+    }
+    return "scene_?";
+}
 
 // Takes every quit request waiting in the event queue; true when there was one.
 static bool quit_requested()

@@ -18,8 +18,7 @@
 
 #include "core/gl.h"
 #include "render/fire.h"
-#include "timeline/scene_pass.h"
-#include "timeline/timeline.h"
+#include "core/frame.h"
 #include "tools/capture/capture.h"
 
 static void save(const std::string &path, const Image &image)
@@ -66,11 +65,11 @@ static void look(float distance, float height)
 
 static void frame(float t, float distance, float height)
 {
-    glViewport(0, 0, 1024, 768);
+    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     look(distance, height);
-    timeline.entry_time = t;
+    frame_times.entry_time = t;
     scene_fire();
 }
 
@@ -90,7 +89,7 @@ int main(int argc, char **argv)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window *window = SDL_CreateWindow("fire", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window *window = SDL_CreateWindow("fire", 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
         fprintf(stderr, "fire_shots: GL: %s\n", SDL_GetError());

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "render/fire.h"
+#include "render/intro.h"
+#include "timeline/timeline.h"
+
 namespace {
 
 // ---------------------------------------------------------------- harmony
@@ -207,8 +211,8 @@ struct Score {
 // Long shake windows carry their own snare roll; the groove steps aside.
 bool inside_long_shake(double t)
 {
-    for (const TimeSpan &w : SCORE_SHAKES)
-        if (w.end - w.start > 1.5f && t >= w.start && t < w.end - 0.01)
+    for (const EffectWindow &w : effect_windows)
+        if (w.kind == WINDOW_SHAKE && w.end - w.start > 1.5f && t >= w.start && t < w.end - 0.01)
             return true;
     return false;
 }
@@ -235,13 +239,15 @@ void intro(Score &sc)
             sc.add(dark[i].start, end - dark[i].start, INST_PAD, (float)m, 0.3f + 0.04f * i, 0.0f, 0.04f + 0.03f * i);
     }
     for (int i = 0; i < 11; i++) {
-        float t = SCORE_FLASH_A[i];
+        float t = flash_times_a[i];
         sc.add(t, 0.1f, INST_BOOM, 0, 0.5f, 0.0f, 0.2f);
         sc.add(t, 0.1f, INST_CRASH, 0, 0.2f, -0.3f, 0.0f);
     }
     static const float clank_pitch[10] = {74, 69, 77, 74, 70, 74, 67, 75, 70, 81};
-    for (int i = 0; i < 10; i++) {   // the answer to each boom: a metal clank on a sharp crack
-        double t = SCORE_FLASH_B[i];
+    for (int i = 0; i < 11; i++) {   // the answer to each boom: a metal clank on a sharp crack
+        if (flash_times_b[i] >= INTRO_END_S)
+            continue;   // a flash time past the intro is never shown
+        double t = flash_times_b[i];
         sc.add(t, 0.1f, INST_CLANK, clank_pitch[i], 1.0f, i % 2 ? 0.45f : -0.45f, 0.5f);
         sc.add(t, 0.1f, INST_SNARE, 47, 0.9f, 0.0f, 1.0f);
         sc.add(t, 0.1f, INST_KICK, 40, 0.9f);
@@ -258,8 +264,8 @@ void intro(Score &sc)
     // a pulse on the main part's beat grid that grows brighter towards 59.16 s.
     static const char *const build_chords[8] = {"Dm", "Bb", "F", "C", "Gm", "Bb", "C", "A"};
     for (int j = 0; j < 8; j++) {
-        double t = SCORE_TITLE_TIMES[j];
-        double end = j + 1 < 8 ? SCORE_TITLE_TIMES[j + 1] : INTRO_END_S;
+        double t = title_times[j];
+        double end = j + 1 < 8 ? title_times[j + 1] : INTRO_END_S;
         Chord c = parse_chord(build_chords[j]);
         float rise = j / 7.0f;
         sc.add(t, 0.1f, INST_BOOM, 0, 0.55f + 0.05f * j, 0.0f, 0.3f);
@@ -503,7 +509,9 @@ void main_part(Score &sc)
 
 void shakes(Score &sc)
 {
-    for (const TimeSpan &w : SCORE_SHAKES) {
+    for (const EffectWindow &w : effect_windows) {
+        if (w.kind != WINDOW_SHAKE)
+            continue;
         double len = w.end - w.start;
         sc.add(w.start, 0.1f, INST_BOOM, 0, 0.75f, 0.0f, len > 1.5 ? 0.7f : 0.3f);
         sc.add(w.start, 0.1f, INST_CRASH, 0, 0.6f, 0.35f, 0.4f);
@@ -542,7 +550,7 @@ void shakes(Score &sc)
 
 void fires(Score &sc)
 {
-    for (const TimeSpan &f : SCORE_FIRE) {
+    for (const TimeSpan &f : fire_runs()) {
         double len = f.end - f.start;
         sc.add(f.start, (float)len, INST_CRACKLE, 0, 1.0f, 0.0f, len > 3 ? 0.8f : 0.5f);
         sc.add(f.start - 0.6, 0.6f, INST_RISER, 0, 0.5f);
@@ -607,6 +615,20 @@ void outro(Score &sc, int first_bar)
 }
 
 } // namespace
+
+std::vector<TimeSpan> fire_runs()
+{
+    std::vector<TimeSpan> runs;
+    for (int i = 1; i < SYNC_ENTRY_COUNT; i++) {
+        if (sync_table[i].scene != scene_fire)
+            continue;
+        if (sync_table[i - 1].scene == scene_fire)
+            runs.back().end = sync_table[i].end_time;
+        else
+            runs.push_back({sync_table[i - 1].end_time, sync_table[i].end_time});
+    }
+    return runs;
+}
 
 std::vector<Bar> score_bars()
 {

@@ -7,10 +7,10 @@
 // words; the outro starts at OUTRO_START_S under the credits. build_score()
 // returns every note of the piece in a fixed order.
 //
-// The tables below copy the show's timeline (intro flashes and title
-// triggers, shake windows, fire entries); the soundtrack test checks the shake
-// windows, the fire runs and the intro, outro and end times against the
-// engine's own tables, and finds an onset at every intro flash in the decoded file.
+// The intro's flashes and title triggers, the shake windows and the fire
+// entries come from the show's own tables in data/, compiled into the
+// synthesiser. The section times below are exact musical positions; the
+// soundtrack test checks them against the script's end times.
 #pragma once
 
 #include <vector>
@@ -29,24 +29,9 @@ struct TimeSpan {
     float start, end;   // s, absolute
 };
 
-// Intro flashes (the two lists of the intro scene that fall inside the intro).
-constexpr float SCORE_FLASH_A[11] = {5.0f, 9.5f, 13.9f, 15.8f, 20.0f, 22.0f, 24.0f, 28.0f, 30.0f, 32.0f, 36.0f};
-constexpr float SCORE_FLASH_B[10] = {5.5f, 10.0f, 14.4f, 16.3f, 20.5f, 22.5f, 24.5f, 28.5f, 30.5f, 32.0f};
-constexpr float SCORE_TITLE_TIMES[8] = {39.96f, 42.0f, 44.3f, 46.4f, 48.45f, 50.5f, 52.52f, 54.5f};
-
-// Camera shake windows, in the order of the show's effect table.
-constexpr TimeSpan SCORE_SHAKES[16] = {
-    {112.08f, 112.47f}, {115.68f, 116.15f}, {119.40f, 119.82f}, {122.68f, 123.53f},
-    { 98.61f,  99.20f}, {100.40f, 101.00f}, {102.30f, 103.00f}, {104.60f, 105.00f},
-    {246.42f, 247.25f}, {200.42f, 203.61f}, {167.00f, 170.46f}, {243.00f, 247.25f},
-    {285.00f, 287.85f}, {256.00f, 258.86f}, {262.00f, 265.29f}, {292.00f, 295.26f},
-};
-
-// Runs of fire entries: from the end of the entry before to the end of the last fire entry.
-constexpr TimeSpan SCORE_FIRE[8] = {
-    {117.98f, 122.18f}, {142.80f, 146.29f}, {192.30f, 196.23f}, {207.25f, 209.11f},
-    {240.54f, 247.25f}, {252.87f, 253.28f}, {271.29f, 274.31f}, {277.32f, 280.19f},
-};
+// Runs of fire entries in the script: from the end of the entry before a run
+// to the end of its last fire entry, in show order.
+std::vector<TimeSpan> fire_runs();
 
 // One bar of the main part and the outro.
 struct Bar {

@@ -1,10 +1,12 @@
 // texgen.cpp -- the texture generator's entry: builds the six pictures and writes them as BMP files
 //
-// Usage: texgen <folder>. Writes tex5.bmp, tex6.bmp, tex7.bmp and
-// cube_512_1..3.bmp there as uncompressed 24-bit BMP files.
+// Usage: texgen <run folder>. Writes the texture set's files (their paths
+// and side come from image/texture.h) there as uncompressed 24-bit BMP files.
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "image/texture.h"
 #include "texgen.h"
 
 float hash01(int x, int y, int z, uint32_t start)
@@ -113,25 +115,34 @@ bool write_bmp24(const char *path, const Picture &picture)
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        fprintf(stderr, "usage: texgen <folder>\n");
+        fprintf(stderr, "usage: texgen <run folder>\n");
         return 2;
     }
+    // One picture per texture name; the file each goes to is the engine's.
     struct Job {
-        const char *file;
-        int side;
+        unsigned name;
         void (*make)(Picture &);
     } jobs[] = {
-        {"tex5.bmp",       512, make_chrome_sky},
-        {"tex6.bmp",       512, make_sunset_sky},
-        {"tex7.bmp",       512, make_flash_burst},
-        {"cube_512_1.bmp", 512, make_cube_mosaic},
-        {"cube_512_2.bmp", 512, make_ember_field},
-        {"cube_512_3.bmp", 512, make_cube_cluster},
+        {TEXTURE_TEX5,   make_chrome_sky},
+        {TEXTURE_TEX6,   make_sunset_sky},
+        {TEXTURE_TEX7,   make_flash_burst},
+        {TEXTURE_CUBE_1, make_cube_mosaic},
+        {TEXTURE_CUBE_2, make_ember_field},
+        {TEXTURE_CUBE_3, make_cube_cluster},
     };
+    static_assert(std::size(jobs) == TEXTURE_SET_SIZE);
     for (const Job &job : jobs) {
-        Picture picture(job.side);
+        const char *file = nullptr;
+        for (const TextureFile &f : TEXTURE_FILES)
+            if (f.name == job.name)
+                file = f.path;
+        if (file == nullptr) {
+            fprintf(stderr, "texgen: texture %u is not in the texture set\n", job.name);
+            return 1;
+        }
+        Picture picture(TEXTURE_MAX_SIDE);
         job.make(picture);
-        std::string path = std::string(argv[1]) + "/" + job.file;
+        std::string path = std::string(argv[1]) + "/" + file;
         if (!write_bmp24(path.c_str(), picture)) {
             fprintf(stderr, "texgen: cannot write %s\n", path.c_str());
             return 1;
