@@ -1,16 +1,40 @@
-// display.cpp -- the fullscreen window and GL context on SDL2
+// display.cpp -- the window, the GL context, the 1024x768 picture framebuffer and its present step
 #include "app/display.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "core/platform.h"
+#include "app/options.h"
 #include "app/startup.h"
+#include "core/gl.h"
+#include "core/platform.h"
 #include "image/texture.h"
 
 DisplayMode requested_mode = {1024, 768, 32};
 SDL_Window *display_window = nullptr;
 SDL_GLContext display_context = nullptr;
+PictureTarget picture = {};
+
+// The framebuffer-object entry points (OpenGL 3.0 / ARB_framebuffer_object),
+// fetched once the context is current.
+static struct {
+    PFNGLGENFRAMEBUFFERSPROC gen_framebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC delete_framebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bind_framebuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
+    PFNGLGENRENDERBUFFERSPROC gen_renderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC delete_renderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bind_renderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbuffer_storage;
+    PFNGLBLITFRAMEBUFFERPROC blit_framebuffer;
+    PFNGLFRAMEBUFFERPARAMETERIPROC framebuffer_parameter;   // null without MESA_framebuffer_flip_y
+} fbo;
+
+#ifndef GL_FRAMEBUFFER_FLIP_Y_MESA
+#define GL_FRAMEBUFFER_FLIP_Y_MESA 0x8BBB
+#endif
 
 static bool mode_matches(const DisplayMode &mode, const SDL_DisplayMode &candidate)
 {
@@ -38,25 +62,174 @@ bool find_display_mode(const DisplayMode &mode, SDL_DisplayMode *out)
     return false;
 }
 
+PresentRect present_rect(int drawable_width, int drawable_height)
+{
+    if (drawable_width < 1 || drawable_height < 1)
+        return {0, 0, 0, 0};
+    // Wider than 4:3 (w * 3 >= h * 4): full height, bars left and right.
+    int64_t w = drawable_width, h = drawable_height;
+    int64_t width = w, height = h;
+    if (w * 3 >= h * 4)
+        width = h * 4 / 3;
+    else
+        height = w * 3 / 4;
+    return {static_cast<int>((w - width) / 2), static_cast<int>((h - height) / 2), static_cast<int>(width),
+            static_cast<int>(height)};
+}
+
+template <typename Fn> static bool fetch(Fn *slot, const char *name)
+{
+    *slot = reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
+    return *slot != nullptr;
+}
+
+static bool fetch_framebuffer_entry_points()
+{
+    return fetch(&fbo.gen_framebuffers, "glGenFramebuffers") &&
+           fetch(&fbo.delete_framebuffers, "glDeleteFramebuffers") &&
+           fetch(&fbo.bind_framebuffer, "glBindFramebuffer") &&
+           fetch(&fbo.check_framebuffer_status, "glCheckFramebufferStatus") &&
+           fetch(&fbo.framebuffer_renderbuffer, "glFramebufferRenderbuffer") &&
+           fetch(&fbo.gen_renderbuffers, "glGenRenderbuffers") &&
+           fetch(&fbo.delete_renderbuffers, "glDeleteRenderbuffers") &&
+           fetch(&fbo.bind_renderbuffer, "glBindRenderbuffer") &&
+           fetch(&fbo.renderbuffer_storage, "glRenderbufferStorage") &&
+           fetch(&fbo.blit_framebuffer, "glBlitFramebuffer");
+}
+
+// Makes the picture framebuffer, clears it to black and binds it for drawing
+// and reading. Says why on standard error and returns false when it cannot.
+static bool create_picture()
+{
+    if (!fetch_framebuffer_entry_points()) {
+        fprintf(stderr, "Demo DOve: the OpenGL driver has no framebuffer objects (OpenGL 3.0 or "
+                        "ARB_framebuffer_object is needed)\n");
+        return false;
+    }
+    GLuint renderbuffers[2] = {0, 0};
+    fbo.gen_renderbuffers(2, renderbuffers);
+    picture.colour = renderbuffers[0];
+    picture.depth_stencil = renderbuffers[1];
+    fbo.bind_renderbuffer(GL_RENDERBUFFER, picture.colour);
+    fbo.renderbuffer_storage(GL_RENDERBUFFER, GL_RGB8, PICTURE_WIDTH, PICTURE_HEIGHT);
+    fbo.bind_renderbuffer(GL_RENDERBUFFER, picture.depth_stencil);
+    fbo.renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, PICTURE_WIDTH, PICTURE_HEIGHT);
+    fbo.bind_renderbuffer(GL_RENDERBUFFER, 0);
+
+    GLuint framebuffer = 0;
+    fbo.gen_framebuffers(1, &framebuffer);
+    picture.framebuffer = framebuffer;
+    fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    fbo.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.colour);
+    fbo.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, picture.depth_stencil);
+    // Mesa keeps a window's pixels top row first and a framebuffer object's
+    // bottom row first, and rasterises each in its own memory order, so a
+    // triangle edge or a texture coordinate can round one way in a window and
+    // the other in an object. Where the driver can store the picture in the
+    // window's order, it does, and the picture is pixel for pixel the frame a
+    // window would hold (what GL reads and copies is the same either way).
+    fbo.framebuffer_parameter = nullptr;
+    if (SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y") &&
+        fetch(&fbo.framebuffer_parameter, "glFramebufferParameteri"))
+        fbo.framebuffer_parameter(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
+    GLenum status = fbo.check_framebuffer_status(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        fprintf(stderr, "Demo DOve: the 1024x768 picture framebuffer is incomplete (status 0x%04x)\n", status);
+        return false;
+    }
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    // The very first present shows a picture nothing has been drawn into yet: black.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    return true;
+}
+
+static void destroy_picture()
+{
+    if (picture.framebuffer != 0) {
+        GLuint framebuffer = picture.framebuffer;
+        fbo.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        fbo.delete_framebuffers(1, &framebuffer);
+    }
+    if (picture.colour != 0 || picture.depth_stencil != 0) {
+        GLuint renderbuffers[2] = {picture.colour, picture.depth_stencil};
+        fbo.delete_renderbuffers(2, renderbuffers);
+    }
+    picture = {};
+}
+
+static void set_cursor_for_fullscreen(bool fullscreen)
+{
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// Releases what create_display made so far, in teardown order, after a failure.
+static void abandon_display()
+{
+    if (display_context != nullptr) {
+        destroy_picture();
+        SDL_GL_MakeCurrent(display_window, nullptr);
+        SDL_GL_DeleteContext(display_context);
+    }
+    display_context = nullptr;
+    if (display_window != nullptr)
+        SDL_DestroyWindow(display_window);
+    display_window = nullptr;
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+// Drivers that show nothing: SDL falls back to them when no display answers.
+static bool is_headless_driver(const char *driver)
+{
+    return driver == nullptr || strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0 ||
+           strcmp(driver, "evdev") == 0;
+}
+
+// Starts SDL's video on a real display. Named on purpose in SDL_VIDEODRIVER,
+// any driver is taken as it is. Otherwise SDL would fall back to a headless
+// driver when no display answers -- the show would then play invisibly -- so
+// that is refused; a server that refused one connection is asked twice more,
+// 150 ms apart, so the answer comes within a second.
+bool open_video()
+{
+    const char *asked = getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && asked[0] != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0)
+            return true;
+        fprintf(stderr, "Demo DOve: the display driver SDL_VIDEODRIVER=%s cannot start: %s\n", asked, SDL_GetError());
+        return false;
+    }
+    for (int attempt = 0; attempt < 3; attempt++) {
+        if (attempt > 0)
+            SDL_Delay(150);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            continue;
+        if (!is_headless_driver(SDL_GetCurrentVideoDriver()))
+            return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    fprintf(stderr, "Demo DOve: no display: neither X11 nor Wayland answered (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
+            getenv("DISPLAY") != nullptr ? getenv("DISPLAY") : "unset",
+            getenv("WAYLAND_DISPLAY") != nullptr ? getenv("WAYLAND_DISPLAY") : "unset");
+    return false;
+}
+
 bool create_display()
 {
-    // The window class of the original is the X11 / Wayland class here.
+    // The window class: desktops group and match the window by it (X11 WM_CLASS, Wayland app id).
     setenv("SDL_VIDEO_X11_WMCLASS", "Demo DOve", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "Demo DOve", 1);
     SDL_SetHint(SDL_HINT_APP_NAME, "Demo DOve");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        fprintf(stderr, "Demo DOve: no display can be opened: %s\n", SDL_GetError());
-        return false;
-    }
+    if (!open_video())
+        return false;   // open_video said why
 
+    const ShowOptions &o = show_options;
     SDL_DisplayMode mode;
-    if (!find_display_mode(requested_mode, &mode)) {
+    if (o.mode_switch && !find_display_mode(requested_mode, &mode)) {
         show_message_box("The requested fullscreen mode can not be set.", "Error", MESSAGE_ICON_WARNING);
         return false;
     }
-
-    SDL_ShowCursor(SDL_DISABLE);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -66,32 +239,54 @@ bool create_display()
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
-    display_window = SDL_CreateWindow("Demo DOve", 0, 0, requested_mode.width, requested_mode.height,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS |
-                                          SDL_WINDOW_HIDDEN);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    int width = PICTURE_WIDTH, height = PICTURE_HEIGHT;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (o.mode_switch) {
+        flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
+        width = requested_mode.width;
+        height = requested_mode.height;
+        x = y = 0;
+    } else if (o.window) {
+        flags |= SDL_WINDOW_RESIZABLE;
+        width = o.window_width;
+        height = o.window_height;
+    } else {
+        // The window takes the desktop's size; 1024x768 is its size once F11 leaves fullscreen.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE;
+    }
+    bool fullscreen = !o.window;
+    set_cursor_for_fullscreen(fullscreen);
+
+    display_window = SDL_CreateWindow("Demo DOve", x, y, width, height, flags);
     if (display_window == nullptr) {
         fprintf(stderr, "Demo DOve: the window cannot be created: %s\n", SDL_GetError());
-        SDL_ShowCursor(SDL_ENABLE);
+        abandon_display();
         return false;
     }
-    if (SDL_SetWindowDisplayMode(display_window, &mode) != 0)
+    if (o.mode_switch && SDL_SetWindowDisplayMode(display_window, &mode) != 0)
         fprintf(stderr, "Demo DOve: the display mode is not switched: %s\n", SDL_GetError());
 
     display_context = SDL_GL_CreateContext(display_window);
     if (display_context == nullptr) {
         fprintf(stderr, "Demo DOve: no OpenGL context: %s\n", SDL_GetError());
-        SDL_DestroyWindow(display_window);
-        display_window = nullptr;
-        SDL_ShowCursor(SDL_ENABLE);
+        abandon_display();
         return false;
     }
     SDL_GL_MakeCurrent(display_window, display_context);
     SDL_GL_SetSwapInterval(0);   // no frame pacing: the show follows the clock
+    if (!create_picture()) {
+        abandon_display();
+        return false;
+    }
 
     SDL_ShowWindow(display_window);
     SDL_RaiseWindow(display_window);
 
-    init_demo();
+    if (!init_demo()) {
+        destroy_display();   // the sound output failed: the desktop comes back before the show exits
+        return false;
+    }
     return true;
 }
 
@@ -101,6 +296,8 @@ void destroy_display()
     if (display_window != nullptr)
         SDL_SetWindowFullscreen(display_window, 0);   // the desktop mode comes back
     SDL_ShowCursor(SDL_ENABLE);
+    if (display_context != nullptr)
+        destroy_picture();
     SDL_GL_MakeCurrent(display_window, nullptr);
     if (display_context != nullptr)
         SDL_GL_DeleteContext(display_context);
@@ -108,4 +305,48 @@ void destroy_display()
     if (display_window != nullptr)
         SDL_DestroyWindow(display_window);
     display_window = nullptr;
+}
+
+void present_picture()
+{
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(display_window, &width, &height);
+    PresentRect r = present_rect(width, height);
+
+    // The show's next clear sets its own colour, but nothing else is allowed
+    // to see a changed one: keep it across the bars' clear.
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    fbo.bind_framebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    fbo.bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fbo.blit_framebuffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, r.x, r.y, r.x + r.width, r.y + r.height,
+                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+}
+
+void present_frame()
+{
+    if (picture.framebuffer == 0) {
+        SDL_GL_SwapWindow(display_window);   // a bare window: the frame is already in it
+        return;
+    }
+    present_picture();
+    SDL_GL_SwapWindow(display_window);
+    fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+}
+
+void toggle_fullscreen()
+{
+    bool fullscreen = (SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullscreen) {
+        SDL_SetWindowFullscreen(display_window, 0);
+        SDL_SetWindowBordered(display_window, SDL_TRUE);
+        SDL_SetWindowResizable(display_window, SDL_TRUE);
+    } else {
+        SDL_SetWindowFullscreen(display_window, show_options.mode_switch ? SDL_WINDOW_FULLSCREEN
+                                                                         : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    set_cursor_for_fullscreen(!fullscreen);
 }

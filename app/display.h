@@ -1,29 +1,90 @@
-// display.h -- the fullscreen window, its display mode and its GL context
+// display.h -- the show's window, its GL context, and the 1024x768 picture scaled into the window
 //
-// create_display() switches display 0 to 1024x768 at 32 bits per pixel,
-// hides the cursor, opens a borderless fullscreen window titled (and classed)
-// "Demo DOve" with a double-buffered GL compatibility context (24-bit depth,
-// 8-bit stencil), makes it current and runs init_demo. When the mode cannot be
-// set it shows the "Error" box "The requested fullscreen mode can not be set."
-// and returns false before anything else happens; when the window or the
-// context cannot be made it says why on standard error and returns false.
+// The show always draws into its own 1024x768 framebuffer object (the
+// "picture": 8-bit red, green and blue without alpha, like the window it stands
+// for, 24-bit depth, 8-bit stencil). Everything that the
+// show calls the back buffer -- the viewport, the scene pass's copies into the
+// render targets, the post layers, text placed in pixels -- is this picture,
+// whatever the window's size. present_frame() scales the picture into the
+// window: the largest 4:3 rectangle that fits the drawable (HiDPI pixels),
+// centred, black bars elsewhere, linear filtering; then it swaps.
+//
+// create_display() reads show_options (app/options.h) to open one of:
+//   default        fullscreen at the desktop's own resolution, no mode change,
+//                  cursor hidden;
+//   mode_switch    the display itself switched to 1024x768 at 32 bits per
+//                  pixel, cursor hidden. A mode the display does not offer shows
+//                  the "Error" box "The requested fullscreen mode can not be
+//                  set." and returns false before anything else happens;
+//   window         a decorated, resizable window of window_width x
+//                  window_height, cursor visible.
+// The display must be a real one (X11 or Wayland) unless SDL_VIDEODRIVER
+// names a driver on purpose (the tests' and the capture tool's offscreen one):
+// where SDL would fall back to a headless driver, one line "no display ..."
+// goes to standard error and create_display returns false.
+//
+// All are titled and classed "Demo DOve", double-buffered GL compatibility
+// contexts. With the context current it makes the picture framebuffer, binds
+// it, and runs init_demo. When the window, the context or the picture
+// framebuffer cannot be made it says why on standard error and returns false;
+// when init_demo fails (no sound output) it tears the display down again and
+// returns false.
 //
 // destroy_display() walks back: scratch buffers freed, the desktop mode back,
-// the cursor shown, the context released and deleted, the window destroyed.
+// the cursor shown, the picture framebuffer, the context and the window gone.
+// It is safe to call when the display is closed or half open.
 #pragma once
 
 #include <SDL.h>
+#include <cstdint>
+
+enum { PICTURE_WIDTH = 1024, PICTURE_HEIGHT = 768 };
 
 struct DisplayMode {
     int width, height, bits_per_pixel;
 };
 
-extern DisplayMode requested_mode;      // 1024x768x32; tests may ask for another
+// Where the picture lands in a drawable, in GL window coordinates (origin
+// at the bottom left), in drawable pixels.
+struct PresentRect {
+    int x, y, width, height;
+};
+
+// The picture's framebuffer object and its two renderbuffers; all 0 when closed.
+struct PictureTarget {
+    uint32_t framebuffer;
+    uint32_t colour;
+    uint32_t depth_stencil;
+};
+
+extern DisplayMode requested_mode;      // for mode_switch: 1024x768x32; tests may ask for another
 extern SDL_Window *display_window;      // null when closed
 extern SDL_GLContext display_context;   // null when closed
+extern PictureTarget picture;
 
 // True when display 0 offers the mode; *out receives SDL's record of it.
 bool find_display_mode(const DisplayMode &mode, SDL_DisplayMode *out);
 
+// The largest 4:3 rectangle inside a drawable of this size, centred. Sizes
+// below 1 give an empty rectangle.
+PresentRect present_rect(int drawable_width, int drawable_height);
+
+// Starts SDL's video and events on a real display (the check above); says
+// why on standard error and returns false when there is none. create_display
+// calls it; the show calls it first of all, so "no display" is its one line.
+bool open_video();
 bool create_display();
 void destroy_display();
+
+// present_picture() scales the picture into the window's own framebuffer
+// (bars cleared to black) and leaves that framebuffer bound for drawing, the
+// picture for reading; the GL clear colour is kept. present_frame() does this,
+// swaps, and binds the picture again for the next frame. With no picture
+// framebuffer (a test's bare window) present_frame() only swaps.
+void present_picture();
+void present_frame();
+
+// F11 and Alt+Enter: fullscreen (the kind the display was opened with; the
+// desktop's resolution unless mode_switch) to a decorated resizable window
+// and back. The cursor is hidden in fullscreen and shown in a window.
+void toggle_fullscreen();

@@ -13,7 +13,7 @@ struct ShowOptions {
     bool window;          // --window [WxH]: a resizable, decorated window instead of fullscreen
     int window_width;     // pixels; 1024 unless --window WxH
     int window_height;    // pixels; 768 unless --window WxH
-    bool mode_switch;     // --mode-switch: switch the display itself to 1024x768 (the old way)
+    bool mode_switch;     // --mode-switch: switch the display itself to 1024x768 instead of scaling the picture
     bool no_sound;        // --no-sound: play silently on the wall clock
     bool no_vsync;        // --no-vsync: no frame pacing (for benchmarks)
     bool author;          // --author: author mode

@@ -1,18 +1,88 @@
-// sound.h -- the soundtrack on SDL2_mixer: one output, one sample, one channel
+// sound.h -- the soundtrack on SDL2_mixer, and the audio clock the show follows while it plays
 //
-// sound_init() opens a 44100 Hz output with 4 mixing channels. sound_load()
-// decodes "music/tarn_ost.mp3" whole into one sample (null when the file is
-// missing or unreadable: the show then runs silently, in time with the clock).
-// sound_play() starts it on a free channel at full volume; shutdown_sound()
-// stops the channel, frees the sample and closes the output.
+// Call order: sound_init() opens a 44100 Hz output with 4 mixing channels and
+// a SOUND_BUFFER_SAMPLES mixer buffer. sound_load() decodes
+// "music/tarn_ost.mp3" whole into one sample. A missing or unreadable file
+// leaves sound_sample null and the show runs silently on the wall clock; a
+// decoded track shorter than the show (SHOW_SECONDS) gets one warning line
+// naming the file and its length, and the show plays on. sound_play() starts
+// the sample on a free channel at full volume and, when it really plays and
+// nobody has pointed the clock elsewhere (tests, the capture tool), makes the
+// audio clock the demo clock's tick source. shutdown_sound() stops the
+// channel, frees the sample, closes the output and, when there were any,
+// reports dropouts on standard error.
+//
+// The audio clock. The mixer callback counts the soundtrack's samples handed
+// to the device and notes when (MixReport). The position the listener hears
+// is that count minus the output latency, moved on with the monotonic clock
+// between callbacks, but never more than one buffer past the last callback.
+// SDL does not say how much the sound server holds, so the latency is a
+// measured figure (SOUND_LATENCY_SECONDS, from scripts/live-sync.sh against
+// PulseAudio): less than a buffer, as the server takes each buffer while the
+// one before is still playing.
+// A frame drawn now is seen a little later (drawing, then the swap): the
+// clock reads ahead by that lead (sound_set_picture_lead, measured by the main
+// loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
+// audio_clock_advance() turns reports into a position that never runs
+// backwards and stops one buffer past the last callback (when the sound
+// stalls, show time stalls with it and catches up when it resumes); it steps
+// over large disagreements and slews small ones away over AUDIO_SLEW_SECONDS.
+//
+// Dropouts. A device that ran dry played silence, so the mixer is called late
+// by that much for good: the wall time since the first callback runs ahead of
+// the samples handed over. dropout_note() counts each such jump of more than
+// the buffer's own jitter, and the silence in total.
+//
+// Units: positions and latencies in samples (frames of the output), times in
+// nanoseconds of the monotonic clock (SDL's performance counter).
 #pragma once
 
 #include <SDL_mixer.h>
+#include <cstdint>
 
 enum { SOUND_ERROR_SUBSYSTEM = 1, SOUND_ERROR_OUTPUT = 2 };
 
+enum {
+    SOUND_RATE = 44100,             // samples per second asked of the output
+    SOUND_BUFFER_SAMPLES = 2048,    // mixer buffer: chosen by measuring dropouts under load
+};
+constexpr double SOUND_LATENCY_SECONDS = 0.012;  // heard this long after being handed over (measured)
+constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
+constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
+constexpr double AUDIO_STEP_SECONDS = 0.1;      // a larger one is stepped over (forwards only)
+constexpr double AUDIO_LEAD_MAX_SECONDS = 0.1;  // the most the clock reads ahead for the picture's way
+
+// What the mixer callback last published.
+struct MixReport {
+    int64_t samples;   // soundtrack samples handed to the device so far
+    int64_t time_ns;   // monotonic time of the callback that handed the last of them
+};
+
+// The audio clock's one state record (the show's is audio_clock).
+struct AudioClock {
+    int rate;               // samples per second of the output
+    int latency;            // samples queued ahead of the listener when the mixer runs
+    int buffer;             // samples one callback hands over: the most the clock runs on past the last one
+    int lead;               // samples: how long a frame drawn now takes to reach the screen
+    double position;        // samples: the last position handed out; never decreases
+    int64_t position_ns;    // when it was handed out; -1 before the first reading
+    int steps;              // disagreements stepped over rather than slewed
+};
+
+struct DropoutCounter {
+    int rate;
+    int threshold;          // samples of lateness that count as a dropout (the buffer's jitter)
+    int64_t first_ns;       // time of the first callback; -1 before it
+    double baseline;        // samples: the callbacks' lateness when the device is fed in time
+    double lost;            // samples of silence the device played in total
+    int dropouts;
+};
+
 extern Mix_Chunk *sound_sample;   // null when loading failed
 extern int sound_channel;         // 0 until the soundtrack is started
+extern AudioClock audio_clock;
+extern DropoutCounter dropouts;
+extern bool sound_clock_active;   // the demo clock reads the audio clock
 
 // Returns 0 when the output is open, else a SOUND_ERROR_* code (SDL's own
 // message is on standard error).
@@ -28,3 +98,24 @@ void shutdown_sound();
 // pauses or resumes the channel. Both do nothing without a soundtrack.
 void sound_seek(double seconds);
 void sound_pause(bool paused);
+
+// Seconds of sound in a decoded sample at the output's format.
+double sound_sample_seconds(const Mix_Chunk *chunk);
+// Checks a decoded length against the show's; prints the warning line and
+// returns false when it is shorter.
+bool sound_check_length(const char *path, double seconds);
+
+// The audio clock's arithmetic, apart from the device (tests feed it reports).
+AudioClock audio_clock_new(int rate, int latency, int buffer);
+double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns);
+DropoutCounter dropout_counter_new(int rate, int threshold);
+// Called at each callback with the samples handed over before it.
+void dropout_note(DropoutCounter *counter, int64_t samples_before, int64_t now_ns);
+
+// The latest report of the running output, and the tick source built on it
+// (milliseconds of the heard position).
+MixReport sound_mix_report();
+// How long, in ns, a frame takes from reading the clock to being on screen.
+void sound_set_picture_lead(int64_t ns);
+uint32_t audio_ticks();
+int64_t monotonic_ns();

@@ -7,6 +7,7 @@
 #include "core/frame.h"
 #include "core/gl.h"
 #include "core/random.h"
+#include "app/options.h"
 #include "app/sound.h"
 #include "camera/camera.h"
 #include "image/texture.h"
@@ -41,13 +42,18 @@ bool init_demo()
     alloc_scratch_buffers();
     demo_srand(23);
 
-    long error = sound_init();
-    if (error != 0) {
-        printf("%ld \n", error);
-        fflush(stdout);
-        exit(1);
+    // --no-sound: no output is opened and nothing is loaded; the clock is the
+    // wall clock it always is, so the show keeps its timing in silence.
+    if (!show_options.no_sound) {
+        long error = sound_init();
+        if (error != 0) {
+            fprintf(stderr, "Demo DOve: no sound output; demo_dove --no-sound plays the show without sound\n");
+            printf("%ld \n", error);
+            fflush(stdout);
+            return false;   // the caller tears the display down; the show exits 1
+        }
+        sound_load("music/tarn_ost.mp3");
     }
-    sound_load("music/tarn_ost.mp3");
 
     init_camera_defaults();
     fetch_gl_extensions();
@@ -66,7 +72,8 @@ bool init_demo()
     build_bitmap_fonts();
     build_outline_fonts();
 
-    sound_play();
+    if (!show_options.no_sound)
+        sound_play();
     clock_start();
     return true;
 }

@@ -7,15 +7,20 @@
 // fire; the two private font files and the six font sets; the soundtrack
 // start; and last clock_start, so clock time 0 is the first moment of music.
 //
-// A sound output that cannot start prints its code as "%ld \n" on standard
-// output and exits with status 1 at once. A texture or palette file that
-// fails posts the quit request and start-up carries on; the main loop then
+// With show_options.no_sound no sound output is opened and no soundtrack is
+// loaded or started. A sound output that cannot start says on standard error
+// that --no-sound plays without sound, prints its code as "%ld \n" on standard
+// output and makes init_demo return false at once; the caller tears the
+// display down and the show exits with status 1. A texture or palette file that
+// fails posts the quit request with code 1 and start-up carries on; the main loop then
 // ends before its first frame. Nothing is read or allocated after this.
 #pragma once
 
 #include <cstdint>
 
-// Always returns true; the caller ignores it. Needs a current GL context.
+// False only when the sound output cannot start (see above); true otherwise,
+// also when a file failed (that is the quit request's business). Needs a
+// current GL context.
 bool init_demo();
 
 // The pieces of init_demo that tests and tools run on their own.

@@ -3,6 +3,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 static void write_rows3(FILE *file, int n, const float (*rows)[3])
 {
@@ -25,6 +28,28 @@ static int give_up(const char *temp_name)
     remove(temp_name);
     errno = reason;
     return 0;
+}
+
+// Flushes the folder that holds path to disk, so a new or renamed entry in it
+// survives a power cut. Returns false with errno set when it cannot.
+static bool sync_folder_of(const char *path)
+{
+    char folder[1024];
+    const char *slash = strrchr(path, '/');
+    if (slash == nullptr)
+        snprintf(folder, sizeof folder, ".");
+    else if (slash == path)
+        snprintf(folder, sizeof folder, "/");
+    else
+        snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - path), path);
+    int fd = open(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    bool synced = fsync(fd) == 0;
+    int reason = errno;
+    close(fd);
+    errno = reason;
+    return synced;
 }
 
 int keyframes_write_file(const char *file_name, const char *first_line, const char *suffix, int n,
@@ -56,12 +81,21 @@ int keyframes_write_file(const char *file_name, const char *first_line, const ch
     write_rows1(file, n, cam_fov);
     fprintf(file, "};\n");
 
-    bool failed = ferror(file) != 0;
-    if (fclose(file) != 0)
+    // Durable, not only atomic: the text is on disk before the rename makes
+    // it keyframes.h, and the rename itself is on disk before success is
+    // reported. Otherwise a power cut can leave an empty keyframes.h.
+    bool failed = fflush(file) != 0 || ferror(file) != 0 || fsync(fileno(file)) != 0;
+    int reason = errno;
+    if (fclose(file) != 0 && !failed) {
         failed = true;
-    if (failed)
+        reason = errno;
+    }
+    errno = reason;
+    if (failed || !sync_folder_of(temp_name))
         return give_up(temp_name);
     if (rename(temp_name, file_name) != 0)
         return give_up(temp_name);
+    if (!sync_folder_of(file_name))
+        return 0;   // in place, but not yet safe on disk: errno says why
     return 1;
 }

@@ -3,9 +3,9 @@
 
 #include <SDL.h>
 
-static uint32_t sdl_ticks() { return SDL_GetTicks(); }
+uint32_t wall_ticks() { return SDL_GetTicks(); }
 
-TickSource tick_source = sdl_ticks;
+TickSource tick_source = wall_ticks;
 uint32_t clock_zero = 0;
 
 void clock_start() { clock_zero = tick_source(); }

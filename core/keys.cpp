@@ -58,3 +58,15 @@ bool window_proc(const SDL_Event &event)
     }
     return true;
 }
+
+bool is_fullscreen_toggle(const SDL_Event &event, bool *press)
+{
+    *press = false;
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
+        return false;
+    SDL_Keycode key = event.key.keysym.sym;
+    bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    bool toggle = key == SDLK_F11 || (enter && event.type == SDL_KEYDOWN && (event.key.keysym.mod & KMOD_ALT));
+    *press = toggle && event.type == SDL_KEYDOWN && event.key.repeat == 0;
+    return toggle;
+}

@@ -5,6 +5,8 @@
 // again) and clears it on key-up; the main loop reads VK_ESCAPE, freefly_update
 // reads its keys and writes 0 to consume a one-shot press. Keys pressed while
 // Alt is held, Alt itself and F10 are system keys and never reach the table.
+// F11 and Alt+Enter toggle fullscreen: the main loop takes them before
+// window_proc (is_fullscreen_toggle), so they never reach the table either.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +26,11 @@ extern KeyTable key_table;   // 1 while held, 0 otherwise; all 0 at start
 // The Windows virtual-key code of an SDL key, or 0 for keys the show does not
 // know. Letters map to 'A'..'Z' and digits to '0'..'9' like their codes.
 int virtual_key_from_sdl(SDL_Keycode key);
+
+// True for the events that belong to the fullscreen toggle: F11 pressed or
+// released (any modifiers), Enter pressed with Alt held. *press is set for a
+// first key-down, the moment to toggle (auto-repeat does not toggle again).
+bool is_fullscreen_toggle(const SDL_Event &event, bool *press);
 
 // Handles one event: key-down and key-up write key_table. Returns true when
 // the event was a key event that it consumed.

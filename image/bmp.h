@@ -26,6 +26,7 @@
 #include <cstdio>
 
 int load_bmp(const char *path, int32_t *width, int32_t *height, uint8_t *pixels);
+const char *bmp_failure_reason();
 
 // load_bmp for a buffer of capacity bytes: a picture of width * height * 4
 // bytes more than that is refused before any pixel is written.

@@ -1,6 +1,8 @@
 // texture.cpp -- the texture set: loading through the scratch buffers, pixel conversions, upload
 #include "image/texture.h"
 
+#include <cstdio>
+
 #include "core/gl.h"
 #include "core/platform.h"
 #include "image/bmp.h"
@@ -112,9 +114,16 @@ void load_texture_set()
 
     for (const TextureFile &file : TEXTURE_FILES) {
         int32_t width = 0, height = 0;
-        if (!load_bmp_into(file.path, &width, &height, image_buffer, capacity) || width > TEXTURE_MAX_SIDE) {
+        int loaded = load_bmp_into(file.path, &width, &height, image_buffer, capacity);
+        if (!loaded || width > TEXTURE_MAX_SIDE) {
+            // The reason first, so it is on standard error while the box waits.
+            if (!loaded)
+                fprintf(stderr, "Demo DOve: %s cannot be used: %s\n", file.path, bmp_failure_reason());
+            else
+                fprintf(stderr, "Demo DOve: %s cannot be used: the size is %dx%d; at most %dx%d fits\n", file.path,
+                        width, height, TEXTURE_MAX_SIDE, TEXTURE_MAX_SIDE);
             show_message_box(file.path, "Error", MESSAGE_ICON_ERROR);
-            post_quit_message(0);
+            post_quit_message(1);
             return;
         }
         strip_alpha(image_buffer, work_buffer, width);

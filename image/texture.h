@@ -4,9 +4,11 @@
 // "textures/tex5.bmp" (2), "textures/tex7.bmp" (3) as luminance and
 // "textures/cube_512_1.bmp" .. "_3.bmp" (4..6) as RGB, converting through
 // image_buffer and work_buffer (below). It needs a current GL context
-// and the scratch buffers. A file that fails shows the "Error" box (no owner,
-// the file's path as its text, the error icon, one OK button), posts the quit
-// request and stops the set: the files after it are not read, the textures
+// and the scratch buffers. A file that fails puts its path and the reader's
+// reason on standard error, shows the "Error" box (no owner, the file's path
+// as its text, the error icon, one OK button), posts the quit request with
+// code 1 (the show's exit status) and stops the set: the files after it are
+// not read, the textures
 // before it stay, and start-up carries on. Files larger than 512x512 do not
 // fit the buffers and are refused the same way, before a pixel is decoded.
 //

@@ -1,6 +1,7 @@
 // fire.cpp -- the heat simulation, its palette and its point rendering
 #include "render/fire.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -62,19 +63,35 @@ void fire_build_tables()
     scale_table(shift_y, fire_shift_y, 60, 60.0f);
 }
 
+static char palette_failure[160];
+
+const char *fire_palette_failure_reason() { return palette_failure; }
+
 int fire_load_palette(const char *path)
 {
     memset(fire_colours, 0, sizeof fire_colours);
+    palette_failure[0] = '\0';
     FILE *file = fopen(path, "rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        snprintf(palette_failure, sizeof palette_failure, "it cannot be opened: %s", strerror(errno));
         return 0;
+    }
     // Three blocks of 65536 bytes; a short file stops the count early.
     size_t got = 0;
     for (int block = 0; block < 3; block++)
         got += fread(palette_bytes + block * 65536, 1, 65536, file);
+    bool read_error = ferror(file) != 0;
+    int read_errno = errno;
     fclose(file);
-    if (got < FIRE_PALETTE_BYTES)
+    if (read_error) {
+        snprintf(palette_failure, sizeof palette_failure, "it cannot be read: %s", strerror(read_errno));
         return 0;
+    }
+    if (got < FIRE_PALETTE_BYTES) {
+        snprintf(palette_failure, sizeof palette_failure, "short data: %zu bytes, %d needed (64 sets of 1024 r, g, b)",
+                 got, static_cast<int>(FIRE_PALETTE_BYTES));
+        return 0;
+    }
     for (int i = 0; i < FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES; i++)
         for (int c = 0; c < 3; c++)
             fire_colours[i][c] = palette_bytes[i * 3 + c] / 255.0f;
@@ -86,8 +103,10 @@ void fire_init()
     fire_build_tables();
     memset(fire_grids, 0, sizeof fire_grids);
     if (!fire_load_palette(FIRE_PALETTE_PATH)) {
+        // The reason first, so it is on standard error while the box waits.
+        fprintf(stderr, "Demo DOve: %s cannot be used: %s\n", FIRE_PALETTE_PATH, palette_failure);
         show_message_box(FIRE_PALETTE_PATH, "Error", MESSAGE_ICON_ERROR);
-        post_quit_message(0);
+        post_quit_message(1);
     }
 }
 

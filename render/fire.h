@@ -10,8 +10,9 @@
 //
 // fire_init() builds the wave tables, zeroes both grids and reads the palette
 // file "textures/palette_64_4.raw" (64 sets x 1024 entries x r, g, b bytes,
-// no header) into fire_colours. A missing, unreadable or short file shows the
-// "Error" box with the path and posts the quit request; fire_colours is then
+// no header) into fire_colours. A missing, unreadable or short file puts the
+// path and the reason on standard error, shows the "Error" box with the path
+// and posts the quit request with code 1; fire_colours is then
 // all black and start-up carries on. Never more than the file holds is read.
 //
 // A step: inject the two wave profiles into layer 0 of the source, fade it by
@@ -56,9 +57,11 @@ extern int32_t fire_shift_x[60], fire_shift_y[60];   // 0..60
 void fire_init();
 // The pieces of fire_init: the four tables from the single-precision pi, and
 // the palette read (1 on success, 0 when the file is missing or short, with
-// fire_colours left all black; no message).
+// fire_colours left all black; no message). fire_palette_failure_reason()
+// says why the last read failed ("" after one that succeeded).
 void fire_build_tables();
 int fire_load_palette(const char *path);
+const char *fire_palette_failure_reason();
 void fire_reset(float start);
 void fire_advance(float t);
 void fire_step(FireGrid &src, FireGrid &dst, float t);   // writes layer 0 of src, 1..49 of dst

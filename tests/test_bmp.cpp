@@ -270,6 +270,50 @@ TEST(BmpReader, CapacityRefusesBeforeWritingAPixel)
     EXPECT_EQ(pixels[pixels.size() - 4], 0x66);
 }
 
+// A refusal keeps its reason for the caller: what a person needs to fix the file.
+TEST(BmpReader, KeepsTheReasonOfItsRefusal)
+{
+    const BmpFixture good24 = bmp_24(16, [](int, int) { return 0x123456u; });
+    auto with = [](BmpFixture f, auto change) { change(f); return bmp_bytes(f); };
+    std::vector<uint8_t> signature = bmp_bytes(good24);
+    signature[0] = 'P';
+    const struct {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        size_t capacity;
+        const char *reason;
+    } cases[] = {
+        {"not square", with(good24, [](BmpFixture &f) { f.height = 8; }), 1u << 22, "the size is 16x8; a square of 16"},
+        {"too big for the buffer", bmp_bytes(bmp_24(64, [](int, int) { return 0u; })), 32 * 32 * 4,
+         "the size is 64x64; at most 32x32 fits"},
+        {"16 bits", with(good24, [](BmpFixture &f) { f.bit_count = 16; }), 1u << 22, "the depth is 16 bits per pixel"},
+        {"compressed", with(good24, [](BmpFixture &f) { f.compression = 1; }), 1u << 22, "compressed (compression 1)"},
+        {"cut pixels", with(good24, [](BmpFixture &f) { f.rows.resize(16 * 48 - 48); }), 1u << 22,
+         "short data: 720 bytes of pixels, 768 needed"},
+        {"size field", with(good24, [](BmpFixture &f) { f.declared_size = 900; }), 1u << 22,
+         "the header declares 900 bytes, the file has 822"},
+        {"signature", signature, 1u << 22, "not a BMP file"},
+    };
+    for (const auto &c : cases) {
+        TempDir dir;
+        write_file(dir.file("t.bmp"), c.bytes);
+        std::vector<uint8_t> pixels(c.capacity);
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(load_bmp_into(dir.file("t.bmp").c_str(), &width, &height, pixels.data(), pixels.size()), 0) << c.what;
+        EXPECT_NE(std::string(bmp_failure_reason()).find(c.reason), std::string::npos)
+            << c.what << ": " << bmp_failure_reason();
+    }
+
+    TempDir dir;
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels(16 * 16 * 4);
+    EXPECT_EQ(load_bmp(dir.file("missing.bmp").c_str(), &width, &height, pixels.data()), 0);
+    EXPECT_STREQ(bmp_failure_reason(), "it cannot be opened: No such file or directory");
+    write_file(dir.file("good.bmp"), bmp_bytes(good24));
+    EXPECT_EQ(load_bmp(dir.file("good.bmp").c_str(), &width, &height, pixels.data()), 1);
+    EXPECT_STREQ(bmp_failure_reason(), "") << "a success clears the last reason";
+}
+
 TEST(BmpReader, ReadLittleEndianAndZeroPastTheEnd)
 {
     TempDir dir;

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "core/gl.h"
@@ -19,10 +21,12 @@ struct RunResult {
 };
 
 // Runs the capture executable with the show's run folder; arguments must not need quoting.
-static RunResult run_capture(const std::string &args, const std::string &run_dir = DOVE_RUN_DIR)
+// prefix goes before the command (shell assignments or a ulimit).
+static RunResult run_capture(const std::string &args, const std::string &run_dir = DOVE_RUN_DIR,
+                             const std::string &prefix = "")
 {
     TempDir logs;
-    std::string command = std::string(CAPTURE_EXE) + " --run-dir " + run_dir + " " + args + " > " +
+    std::string command = prefix + std::string(CAPTURE_EXE) + " --run-dir " + run_dir + " " + args + " > " +
                           logs.file("out") + " 2> " + logs.file("err");
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(logs.file("out")), read_text(logs.file("err"))};
@@ -389,6 +393,104 @@ TEST(CaptureErrors, BadArgumentsAndUnwritableOutputsGiveOneLineAndFail)
         EXPECT_NE(reason.find(c.says), std::string::npos) << c.args << ": " << r.err;
     }
     EXPECT_FALSE(file_exists(out.file("f/frame_000000.png")));
+}
+
+// The last line of standard error.
+static std::string last_line(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    size_t nl = text.rfind('\n');
+    return nl == std::string::npos ? text : text.substr(nl + 1);
+}
+
+TEST(CaptureErrors, AFailedRunTakesBackWhatItCreatedAndSaysSoLast)
+{
+    TempDir out, fake, empty_run;
+    // An ffmpeg that does what ffmpeg does on a full disk: takes every frame,
+    // leaves a file nothing can play, and exits 0.
+    write_text(fake.file("ffmpeg"), "#!/bin/sh\nfor last; do :; done\ncat > /dev/null\nprintf 'no index' > \"$last\"\nexit 0\n");
+    fs::permissions(fake.file("ffmpeg"), fs::perms::owner_all);
+    fs::create_directory(out.file("kept"));
+    write_text(out.file("kept/mine.txt"), "not the tool's");
+
+    struct Case {
+        const char *what;
+        std::string args, run_dir, prefix, says;
+        std::vector<std::string> gone, kept;
+    } cases[] = {
+        {"ffmpeg exits 0 with a broken file",
+         "--start 5 --end 5.5 --fps 4 --frames " + out.file("new") + " --video " + out.file("v.mp4") + " --figures " +
+             out.file("f.csv"),
+         DOVE_RUN_DIR, "PATH=" + fake.path + ":$PATH ", "ffprobe cannot read " + out.file("v.mp4"),
+         {out.file("v.mp4"), out.file("new"), out.file("f.csv")}, {}},
+        {"the disk fills up under the frames (a file-size limit: the writes fail as on a full disk)",
+         "--start 5 --end 6 --fps 4 --frames " + out.file("kept"), DOVE_RUN_DIR, "trap '' XFSZ; ulimit -f 600; ",
+         "cannot write " + out.file("kept/frame_000"),
+         {out.file("kept/frame_000000.png"), out.file("kept/frame_000001.png"), out.file("kept/frame_000003.png")},
+         {out.file("kept/mine.txt")}},
+        {"start-up fails: nothing is created", "--start 5 --end 6 --fps 4 --frames " + out.file("never"),
+         empty_run.path, "", "start-up asked the show to quit", {out.file("never")}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunResult r = run_capture(c.args, c.run_dir, c.prefix);
+        EXPECT_EQ(r.code, 1) << r.err;
+        std::string last = last_line(r.err);
+        EXPECT_EQ(last.rfind("capture: ", 0), 0u) << r.err;
+        EXPECT_NE(last.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("done"), std::string::npos) << "no success is claimed: " << r.err;
+        for (const std::string &path : c.gone)
+            EXPECT_FALSE(fs::exists(path)) << path;
+        for (const std::string &path : c.kept)
+            EXPECT_TRUE(fs::exists(path)) << path;
+    }
+    EXPECT_TRUE(fs::is_directory(out.file("kept"))) << "a folder the tool did not make stays";
+}
+
+TEST(CaptureVideo, TheCountOfAFinishedVideoIsCheckedByFfprobe)
+{
+    TempDir out;
+    RunResult r = run_capture("--start 5 --end 5.5 --fps 8 --quiet --video " + out.file("v.mp4"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string error;
+    EXPECT_EQ(probe_video_frames(out.file("v.mp4"), &error), 4) << error;
+    // The same file cut short loses its index (written at the front by +faststart, so cut the end).
+    fs::resize_file(out.file("v.mp4"), fs::file_size(out.file("v.mp4")) / 2);
+    int64_t cut = probe_video_frames(out.file("v.mp4"), &error);
+    EXPECT_NE(cut, 4) << "a cut file does not pass as whole";
+}
+
+// In a child: writes with files limited to 50000 bytes (the picture needs
+// about 200000). 0 when the write failed and left nothing behind.
+static int png_write_under_a_size_limit(const std::string &path, const Image &image)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {50000, 50000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    bool ok = png_write(path, image, 0, &error);
+    return ok ? 2 : file_exists(path) ? 3 : 0;
+}
+
+TEST(CapturePng, AWriteThatFailsLeavesNoHalfFile)
+{
+    TempDir dir;
+    Image noisy;
+    noisy.width = 256;
+    noisy.height = 256;
+    noisy.rgb.resize(256 * 256 * 3);
+    uint32_t state = 23;
+    for (uint8_t &b : noisy.rgb) {
+        state = state * 214013u + 2531011u;
+        b = static_cast<uint8_t>(state >> 16);
+    }
+    std::string path = dir.file("cut.png");
+    EXPECT_EXIT(exit(png_write_under_a_size_limit(path, noisy)), ::testing::ExitedWithCode(0), "");
+    std::string error;
+    EXPECT_FALSE(png_write("/dev/full", noisy, 0, &error));
+    EXPECT_NE(error.find("cannot write /dev/full"), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists("/dev/full")) << "a device is never removed";
 }
 
 TEST(CaptureErrors, ArgumentErrorsPrintExactlyOneLine)

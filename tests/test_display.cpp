@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/display.h"
+#include "app/options.h"
 #include "core/gl.h"
 #include "core/platform.h"
 #include "app/sound.h"
@@ -15,10 +19,13 @@ namespace {
 
 TEST(Display, ARefusedModeShowsTheBoxAndOpensNothing)
 {
+    show_options = default_options();
+    show_options.mode_switch = true;
     requested_mode = {1023, 767, 32};
     int boxes = last_message_box.count;
     EXPECT_FALSE(create_display());
     requested_mode = {1024, 768, 32};
+    show_options = default_options();
     EXPECT_EQ(last_message_box.count, boxes + 1);
     EXPECT_STREQ(last_message_box.caption, "Error");
     EXPECT_STREQ(last_message_box.text, "The requested fullscreen mode can not be set.");
@@ -39,14 +46,29 @@ TEST(Display, FindsTheShowsModeOnly)
     EXPECT_FALSE(find_display_mode({640, 480, 32}, &mode));
 }
 
+TEST(Display, TheModeSwitchOpensTheOldBorderlessFullscreenWindow)
+{
+    show_options = default_options();
+    show_options.mode_switch = true;
+    ASSERT_TRUE(create_display());
+    Uint32 flags = SDL_GetWindowFlags(display_window);
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN) << "a real mode switch";
+    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    destroy_display();
+    shutdown_sound();
+    show_options = default_options();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST(Display, OpensTheFullscreenWindowRunsStartUpAndClosesAgain)
 {
+    show_options = default_options();
     ASSERT_TRUE(create_display());
     ASSERT_NE(display_window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(display_window), "Demo DOve");
     Uint32 flags = SDL_GetWindowFlags(display_window);
-    EXPECT_TRUE(flags & SDL_WINDOW_FULLSCREEN);
-    EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP) << "the desktop's own mode";
     int w = 0, h = 0;
     SDL_GetWindowSize(display_window, &w, &h);
     EXPECT_EQ(w, 1024);
@@ -64,13 +86,183 @@ TEST(Display, OpensTheFullscreenWindowRunsStartUpAndClosesAgain)
     EXPECT_NE(ext_active_texture, nullptr);
     EXPECT_NE(ext_blend_equation, nullptr);
 
+    // The show draws into its own 1024x768 picture: colour, depth and stencil.
+    ASSERT_NE(picture.framebuffer, 0u);
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), picture.framebuffer);
+    GLint red = 0, alpha = 0, depth_bits = 0, stencil_bits = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil_bits);
+    EXPECT_EQ(red, 8);
+    EXPECT_EQ(alpha, 0) << "32-bit colour without alpha, like the window it stands for";
+    EXPECT_EQ(depth_bits, 24);
+    EXPECT_EQ(stencil_bits, 8);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1024);
+    EXPECT_EQ(viewport[3], 768);
+
     destroy_display();
     shutdown_sound();
     EXPECT_EQ(display_window, nullptr);
     EXPECT_EQ(display_context, nullptr);
+    EXPECT_EQ(picture.framebuffer, 0u);
     EXPECT_EQ(image_buffer, nullptr);
     EXPECT_EQ(work_buffer, nullptr);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST(Display, ThePictureLandsInTheLargestCentredFourByThreeRectangle)
+{
+    struct { int w, h; PresentRect r; } cases[] = {
+        {1024, 768,  {0, 0, 1024, 768}},
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {800, 800,   {0, 100, 800, 600}},
+        {2560, 1600, {213, 0, 2133, 1600}},   // 16:10; the odd pixel goes right
+        {1366, 768,  {171, 0, 1024, 768}},
+        {641, 480,   {0, 0, 640, 480}},       // one column over: the bar is on the right
+        {640, 481,   {0, 0, 640, 480}},       // one row over: the bar is on top
+        {3, 1000,    {0, 499, 3, 2}},
+        {0, 768,     {0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        PresentRect r = present_rect(c.w, c.h);
+        EXPECT_EQ(r.x, c.r.x);
+        EXPECT_EQ(r.y, c.r.y);
+        EXPECT_EQ(r.width, c.r.width);
+        EXPECT_EQ(r.height, c.r.height);
+    }
+}
+
+// An asymmetric test picture: red rises to the right, green rises upward,
+// and one blue block sits off-centre near the bottom left (GL rows, bottom first).
+std::vector<uint8_t> test_picture()
+{
+    std::vector<uint8_t> rgb(1024 * 768 * 3);
+    for (int y = 0; y < 768; y++)
+        for (int x = 0; x < 1024; x++) {
+            uint8_t *p = &rgb[(static_cast<size_t>(y) * 1024 + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 255 / 1023);
+            p[1] = static_cast<uint8_t>(y * 255 / 767);
+            p[2] = (x >= 100 && x < 260 && y >= 50 && y < 170) ? 255 : 0;
+        }
+    return rgb;
+}
+
+// Linear filtering of src (1024x768) at the centre of destination pixel
+// (dx, dy) of a rect of size w x h: what a linear-filtered scale computes.
+float bilinear(const std::vector<uint8_t> &src, int dx, int dy, int w, int h, int c)
+{
+    float u = (dx + 0.5f) * 1024.0f / w - 0.5f, v = (dy + 0.5f) * 768.0f / h - 0.5f;
+    auto at = [&](int x, int y) {
+        x = x < 0 ? 0 : x > 1023 ? 1023 : x;
+        y = y < 0 ? 0 : y > 767 ? 767 : y;
+        return static_cast<float>(src[(static_cast<size_t>(y) * 1024 + x) * 3 + c]);
+    };
+    int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+    float fx = u - x0, fy = v - y0;
+    return (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+           (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+}
+
+TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
+{
+    const std::vector<uint8_t> source = test_picture();
+    struct { int w, h; float tolerance; } sizes[] = {{1920, 1080, 3.0f}, {800, 800, 3.0f}, {1024, 768, 0.0f}};
+    for (const auto &size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        show_options = default_options();
+        show_options.window = true;
+        show_options.no_sound = true;
+        show_options.window_width = size.w;
+        show_options.window_height = size.h;
+        ASSERT_TRUE(create_display());
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(display_window, &dw, &dh);
+        ASSERT_EQ(dw, size.w);
+        ASSERT_EQ(dh, size.h);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a window keeps the cursor";
+        EXPECT_TRUE(SDL_GetWindowFlags(display_window) & SDL_WINDOW_RESIZABLE);
+
+        // Draw the test picture into the show's picture, as any frame would.
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRasterPos2f(-1.0f, -1.0f);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glDrawPixels(1024, 768, GL_RGB, GL_UNSIGNED_BYTE, source.data());
+        glClearColor(0.25f, 0.5f, 0.75f, 1.0f);   // the show's clear colour must survive the present
+
+        present_picture();
+        std::vector<uint8_t> window(static_cast<size_t>(dw) * dh * 3);
+        auto bind_framebuffer =
+            reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+        bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, dw, dh, GL_RGB, GL_UNSIGNED_BYTE, window.data());
+        GLfloat clear[4];
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_FLOAT_EQ(clear[0], 0.25f);
+        EXPECT_FLOAT_EQ(clear[2], 0.75f);
+
+        PresentRect r = present_rect(dw, dh);
+        int bar_pixels_not_black = 0, worst_x = -1, worst_y = -1;
+        float worst = 0.0f;
+        for (int y = 0; y < dh; y++)
+            for (int x = 0; x < dw; x++) {
+                const uint8_t *p = &window[(static_cast<size_t>(y) * dw + x) * 3];
+                bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                if (!inside) {
+                    bar_pixels_not_black += (p[0] | p[1] | p[2]) != 0;
+                    continue;
+                }
+                for (int c = 0; c < 3; c++) {
+                    float d = std::fabs(p[c] - bilinear(source, x - r.x, y - r.y, r.width, r.height, c));
+                    if (d > worst) {
+                        worst = d;
+                        worst_x = x;
+                        worst_y = y;
+                    }
+                }
+            }
+        EXPECT_EQ(bar_pixels_not_black, 0);
+        EXPECT_LE(worst, size.tolerance + 0.5f) << "at " << worst_x << "," << worst_y;
+
+        // The next frame draws into the picture again.
+        present_frame();
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), picture.framebuffer);
+        destroy_display();
+        shutdown_sound();
+    }
+    show_options = default_options();
+}
+
+TEST(Display, FullscreenTogglesToAWindowAndBack)
+{
+    show_options = default_options();
+    show_options.no_sound = true;
+    ASSERT_TRUE(create_display());
+    EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    toggle_fullscreen();
+    EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    toggle_fullscreen();
+    EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    destroy_display();
+    shutdown_sound();
+    show_options = default_options();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // test_fire.cpp -- the fire: tables, one step on hand-made grids, the clocks, drawing, the palette file
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -381,14 +383,19 @@ TEST_F(Fire, MissingOrShortPaletteFailsAndLeavesTheColoursBlack)
     }
 }
 
-// Takes every quit request waiting in SDL's queue; returns how many there were.
+// Takes every quit request waiting in SDL's queue; returns how many there were
+// and keeps the code of the last one (-1 for none).
+static int quit_code_seen = -1;
 static int drain_quit_requests()
 {
     SDL_PumpEvents();
     int count = 0;
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, quit_event_type(), quit_event_type()) == 1)
+    quit_code_seen = -1;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, quit_event_type(), quit_event_type()) == 1) {
+        quit_code_seen = event.user.code;
         count++;
+    }
     return count;
 }
 
@@ -408,7 +415,12 @@ TEST_F(Fire, InitWithAMissingOrShortPaletteShowsErrorAndAsksToQuit)
         bool fails = size < FIRE_PALETTE_BYTES;
         EXPECT_EQ(last_message_box.count - boxes, fails ? 1 : 0);
         EXPECT_EQ(drain_quit_requests(), fails ? 1 : 0);
+        EXPECT_EQ(quit_code_seen, fails ? 1 : -1) << "a failed start-up ends with status 1";
         if (fails) {
+            const char *reason = size == 0 ? "it cannot be opened: No such file or directory"
+                                           : "short data: 196605 bytes, 196608 needed";
+            EXPECT_NE(std::string(fire_palette_failure_reason()).find(reason), std::string::npos)
+                << fire_palette_failure_reason();
             EXPECT_STREQ(last_message_box.caption, "Error");
             EXPECT_STREQ(last_message_box.text, "textures/palette_64_4.raw");
             EXPECT_EQ(last_message_box.icon, MESSAGE_ICON_ERROR);

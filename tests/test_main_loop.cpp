@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <csignal>
+#include <unistd.h>
 
 #include "app/display.h"
 #include "core/keys.h"
@@ -90,9 +92,9 @@ TEST_F(MainLoop, EscapeEndsTheLoopAtTheNextEmptyTurnWithoutDrawing)
 
 TEST_F(MainLoop, AQuitRequestFromStartUpEndsTheLoopBeforeTheFirstSwap)
 {
-    post_quit_message(0);                 // as a failed texture file does during start-up
+    post_quit_message(1);                 // as a failed texture file does during start-up
     push_key(SDL_KEYDOWN, SDLK_b);        // an event that arrives behind it
-    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(main_loop(), 1);
     EXPECT_EQ(loop_state.swaps, 0);
     EXPECT_EQ(loop_state.frames, 0);
 }
@@ -141,6 +143,102 @@ TEST(Keys, SystemKeysNeverReachTheTable)
         window_proc(event);
         EXPECT_EQ(key_table[c.vk], 0u);
     }
+}
+
+TEST(Keys, F11AndAltEnterAreTheFullscreenToggleOnly)
+{
+    struct { SDL_EventType type; SDL_Keycode key; Uint16 mod; Uint8 repeat; bool toggle, press; } cases[] = {
+        {SDL_KEYDOWN, SDLK_F11,      KMOD_NONE,   0, true,  true},
+        {SDL_KEYDOWN, SDLK_F11,      KMOD_NONE,   1, true,  false},   // auto-repeat toggles once
+        {SDL_KEYUP,   SDLK_F11,      KMOD_NONE,   0, true,  false},   // its release is swallowed too
+        {SDL_KEYDOWN, SDLK_F11,      KMOD_LSHIFT, 0, true,  true},
+        {SDL_KEYDOWN, SDLK_RETURN,   KMOD_LALT,   0, true,  true},
+        {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT,   0, true,  true},
+        {SDL_KEYDOWN, SDLK_RETURN,   KMOD_NONE,   0, false, false},   // the recorder's key
+        {SDL_KEYUP,   SDLK_RETURN,   KMOD_LALT,   0, false, false},   // releasing Enter always clears it
+        {SDL_KEYDOWN, SDLK_F12,      KMOD_NONE,   0, false, false},
+        {SDL_KEYDOWN, SDLK_F10,      KMOD_NONE,   0, false, false},
+    };
+    for (const auto &c : cases) {
+        SDL_Event event = {};
+        event.type = c.type;
+        event.key.keysym.sym = c.key;
+        event.key.keysym.mod = c.mod;
+        event.key.repeat = c.repeat;
+        bool press = !c.press;
+        EXPECT_EQ(is_fullscreen_toggle(event, &press), c.toggle) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+        EXPECT_EQ(press, c.press) << SDL_GetKeyName(c.key) << " mod " << c.mod;
+    }
+}
+
+TEST_F(MainLoop, TheFullscreenKeysToggleTheWindowAndNeverReachTheTable)
+{
+    Uint32 before = SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    push_key(SDL_KEYDOWN, SDLK_F11);
+    push_key(SDL_KEYUP, SDLK_F11);
+    Uint32 after_f11 = 0;
+    EXPECT_EQ(main_loop(), 0);   // the recording scene presses Escape in the first frame
+    after_f11 = SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    EXPECT_NE(after_f11, before) << "F11 toggled fullscreen";
+    EXPECT_EQ(key_table[VK_F1 + 10], 0u);
+
+    key_table[VK_ESCAPE] = 0;
+    push_key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, before) << "Alt+Enter toggled back";
+    EXPECT_EQ(key_table[VK_RETURN], 0u);
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+TEST_F(MainLoop, AQuitSignalEndsTheLoopWithItsStatus)
+{
+    push_key(SDL_KEYDOWN, SDLK_a);
+    quit_signal = SIGHUP;
+    int status = main_loop();
+    quit_signal = 0;
+    EXPECT_EQ(status, 128 + SIGHUP);
+    EXPECT_EQ(loop_state.frames, 0);
+}
+
+// A box that stays up until the test lets it go, like one nobody clicks.
+SDL_atomic_t box_release;
+SDL_atomic_t box_shown;
+int box_nobody_clicks(uint32_t, const char *, const char *)
+{
+    SDL_AtomicSet(&box_shown, 1);
+    while (SDL_AtomicGet(&box_release) == 0)
+        SDL_Delay(10);
+    return 0;
+}
+
+TEST(MessageBox, AQuitSignalEndsTheWaitForABoxNobodyCloses)
+{
+    SDL_AtomicSet(&box_release, 0);
+    SDL_AtomicSet(&box_shown, 0);
+    quit_signal = 0;
+    install_quit_signals();
+    message_box_runner = box_nobody_clicks;
+    SDL_Thread *sender = SDL_CreateThread(
+        [](void *) -> int {
+            while (SDL_AtomicGet(&box_shown) == 0)
+                SDL_Delay(5);
+            SDL_Delay(200);
+            kill(getpid(), SIGTERM);
+            return 0;
+        },
+        "signal sender", nullptr);
+    Uint32 start = SDL_GetTicks();
+    show_message_box("textures/tex5.bmp", "Error", MESSAGE_ICON_ERROR);
+    Uint32 waited = SDL_GetTicks() - start;
+    SDL_WaitThread(sender, nullptr);
+    EXPECT_EQ(quit_signal, SIGTERM);
+    EXPECT_GE(waited, 200u) << "the box was waited for";
+    EXPECT_LT(waited, 3000u) << "until the signal came";
+    EXPECT_STREQ(last_message_box.text, "textures/tex5.bmp");
+    SDL_AtomicSet(&box_release, 1);   // the box thread ends on its own
+    SDL_Delay(50);
+    quit_signal = 0;
+    signal(SIGTERM, SIG_DFL);
 }
 
 } // namespace

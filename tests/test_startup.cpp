@@ -6,6 +6,7 @@
 
 #include "core/gl.h"
 #include "core/random.h"
+#include "app/options.h"
 #include "app/sound.h"
 #include "app/startup.h"
 #include "image/texture.h"
@@ -74,8 +75,9 @@ TEST(Sound, AMissingSoundtrackLeavesNoSampleAndPlaysNothing)
     shutdown_sound();
 }
 
-TEST(Sound, AnOutputThatCannotStartPrintsItsCodeAndExitsWithOne)
+TEST(Sound, AnOutputThatCannotStartPrintsItsCodeAndStopsStartUp)
 {
+    // In a child: the broken audio driver must not leak into the other tests.
     TempDir dir;
     std::string out = dir.file("stdout.txt");
     EXPECT_EXIT(
@@ -83,11 +85,30 @@ TEST(Sound, AnOutputThatCannotStartPrintsItsCodeAndExitsWithOne)
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             freopen(out.c_str(), "w", stdout);
             gl_context_open();
-            init_demo();
+            bool started = init_demo();
+            bool buffers = image_buffer != nullptr;
+            free_scratch_buffers();
+            exit(started ? 10 : buffers ? 3 : 4);   // 3: start-up stopped at once, after the buffers
         },
-        ::testing::ExitedWithCode(1), "sound");
+        ::testing::ExitedWithCode(3), "--no-sound plays the show without sound");
     std::string printed = read_text(out);
     EXPECT_TRUE(printed == "1 \n" || printed == "2 \n") << "printed: '" << printed << "'";
+}
+
+TEST(Sound, NoSoundOpensNoOutputAndLoadsNothing)
+{
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);   // would fail if anything opened it
+            show_options.no_sound = true;
+            gl_context_open();
+            set_virtual_ticks(5000);
+            bool started = init_demo();
+            int code = !started ? 3 : SDL_WasInit(SDL_INIT_AUDIO) != 0 ? 4 : sound_sample != nullptr ? 5
+                     : clock_zero != 5000 ? 6 : 0;
+            exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

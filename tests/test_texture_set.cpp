@@ -68,7 +68,7 @@ protected:
         SDL_PumpEvents();
         int count = SDL_PeepEvents(events, 8, SDL_GETEVENT, quit_event_type(), quit_event_type());
         for (int k = 0; k < count; k++)
-            EXPECT_EQ(events[k].user.code, 0) << "the quit request carries exit code 0";
+            EXPECT_EQ(events[k].user.code, 1) << "the quit request carries exit code 1: start-up failed";
         return count;
     }
 

@@ -4,10 +4,16 @@
 //   1. parse_options(argc, argv, &options, error)  -- false: one-line reason in error
 //   2. check_outputs(options, error)               -- false: an output cannot be written
 //   3. capture_open(options, error)                -- offscreen display, init_demo, virtual clock
-//   4. run_range(...) or run_sheet(...)            -- draws and writes; false + error on failure
-//   5. capture_close()
+//   4. make_frames_folder(options, error)          -- only now, once the show is open
+//   5. run_range(...) or run_sheet(...)            -- draws and writes; false + error on failure
+//   6. capture_close()
 // Every failure is reported by the caller as one line "capture: <reason>" on
-// standard error and a non-zero exit status.
+// standard error, printed last, and a non-zero exit status (2 for a bad
+// command line or an output that cannot be written, 1 for a failed run).
+// A failed run first takes back what it created (remove_created_outputs):
+// the PNGs, video, CSV or sheet it wrote and the frames folder it made; a
+// video counts as written only once ffprobe finds it complete with the
+// expected number of frames.
 //
 // Time. The show's clock reads tick_source; capture points it at a virtual
 // millisecond counter. Frame k of a range is drawn at the tick
@@ -60,8 +66,21 @@ int64_t frame_tick(int64_t start_ms, int64_t k, double fps);
 // Parses the command line. Relative output paths are made absolute against the
 // working directory of the call (the tool later changes into run_dir).
 bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *error);
-// Creates the frames folder when missing and checks every output can be written.
+// Checks every output can be written: an existing frames folder must be
+// writable, a missing one must have a writable parent (it is not made here).
 bool check_outputs(const CaptureOptions &options, std::string *error);
+// Makes the frames folder when it is missing, and remembers that it did.
+bool make_frames_folder(const CaptureOptions &options, std::string *error);
+
+// What this run has created: files, and whether it made the frames folder.
+struct CreatedOutputs {
+    std::vector<std::string> files;
+    std::string folder;   // the frames folder when this run made it, else ""
+};
+extern CreatedOutputs created_outputs;
+void remember_output(const std::string &path);
+// Removes every remembered file, then the remembered folder if it is empty.
+void remove_created_outputs();
 void print_help();
 
 // An RGB picture, top row first, 3 bytes per pixel.
@@ -70,11 +89,17 @@ struct Image {
     std::vector<uint8_t> rgb;
 };
 
-// PNG files (libpng). level is the zlib compression level 0..9.
+// Removes a file a failed write left behind, when it is a regular file (never
+// a device such as /dev/null).
+void remove_incomplete(const std::string &path);
+
+// PNG files (libpng). level is the zlib compression level 0..9. A write that
+// fails removes the incomplete file (when it is a regular file).
 bool png_write(const std::string &path, const Image &image, int level, std::string *error);
 bool png_read(const std::string &path, Image *image, std::string *error);
 
-// Reads the 1024x768 back buffer (after glFinish) into image, turning GL's
+// Reads the 1024x768 frame (after glFinish) into image -- the show's picture
+// framebuffer when one is bound for reading, else the back buffer -- turning GL's
 // bottom-up rows into top-down rows.
 void read_frame(Image *image);
 // Flips a bottom-up RGB buffer of width x height into image (top-down).
@@ -107,6 +132,7 @@ struct FrameFigure {
     double render_ms;
     double share;
 };
+// A write that fails removes the incomplete file (when it is a regular file).
 bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &figures, std::string *error);
 void print_scene_summary(const std::vector<FrameFigure> &figures);
 // The p-quantile (0..1) of values, linear between the two nearest ranks (the
@@ -114,15 +140,22 @@ void print_scene_summary(const std::vector<FrameFigure> &figures);
 double quantile(std::vector<double> values, double p);
 
 // Video through the ffmpeg command-line tool: raw RGB frames on its stdin.
+// video_close waits for ffmpeg, then has ffprobe count the video's frames:
+// the file must be readable to its end (an MP4 whose index was never written
+// is not) and hold exactly `frames` of them.
 bool video_open(const CaptureOptions &options, int64_t frames, std::string *error);
 bool video_write(const Image &image, std::string *error);
-bool video_close(std::string *error);
+bool video_close(int64_t frames, std::string *error);
+// The number of video frames ffprobe counts in a file, or -1 when it cannot
+// read the file (the reason in *error).
+int64_t probe_video_frames(const std::string &path, std::string *error);
 
 // Progress on standard error: a bar with the time left on a terminal, a line
 // every tenth otherwise.
 void progress_begin(const char *what, int64_t total, bool quiet);
 void progress_step(int64_t done);
-void progress_end();
+// Ends the bar; "done" is said only for a run that succeeded.
+void progress_end(bool succeeded);
 
 // Contact sheet: labelled thumbnails of the middle of each entry.
 enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = FRAME_WIDTH / THUMB_SCALE,

@@ -15,13 +15,21 @@ int main(int argc, char **argv)
         print_help();
         return 0;
     }
+    // Nothing is created before the show has opened; a failure after that
+    // takes back what this run created, then says why as the last line.
     if (!capture_open(options, &error)) {
+        fprintf(stderr, "capture: %s\n", error.c_str());
+        return 1;
+    }
+    if (!make_frames_folder(options, &error)) {
+        capture_close();
         fprintf(stderr, "capture: %s\n", error.c_str());
         return 1;
     }
     bool ok = options.sheet_path.empty() ? run_range(options, &error) : run_sheet(options, &error);
     capture_close();
     if (!ok) {
+        remove_created_outputs();
         fprintf(stderr, "capture: %s\n", error.c_str());
         return 1;
     }

@@ -19,6 +19,9 @@
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
+static_assert(int(PICTURE_WIDTH) == int(FRAME_WIDTH) && int(PICTURE_HEIGHT) == int(FRAME_HEIGHT),
+              "the capture reads the show's own picture");
+
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
@@ -58,13 +61,6 @@ bool capture_open(const CaptureOptions &options, std::string *error)
     tick_source = read_virtual_ticks;
     if (!create_display()) {
         *error = "the offscreen display could not be opened (reason above)";
-        return false;
-    }
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(display_window, &width, &height);
-    if (width != FRAME_WIDTH || height != FRAME_HEIGHT) {
-        *error = "the offscreen display is " + std::to_string(width) + "x" + std::to_string(height) +
-                 ", not 1024x768";
         return false;
     }
     // A file that start-up could not load posts the quit request: the show
@@ -112,7 +108,7 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
         glScissor(0, 0, 1, 1);
     }
 
-    // As the main loop does it, minus the swap: the frame stays in the back buffer.
+    // As the main loop does it, minus the present: the frame stays in the picture.
     auto t0 = std::chrono::steady_clock::now();
     freefly_update();
     run_frame();

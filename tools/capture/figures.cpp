@@ -54,9 +54,11 @@ bool write_figures_csv(const std::string &path, const std::vector<FrameFigure> &
             fprintf(file, ",%.3f,%.3f,%.4f\n", quantile(times, 0.5), quantile(times, 0.99), mean(shares));
     }
     bool ok = fflush(file) == 0 && !ferror(file);
-    ok = fclose(file) == 0 && ok;
-    if (!ok) {
-        *error = "cannot write " + path + ": " + strerror(errno);
+    int flush_errno = errno;
+    bool closed = fclose(file) == 0;
+    if (!ok || !closed) {
+        *error = "cannot write " + path + ": " + strerror(ok ? errno : flush_errno);
+        remove_incomplete(path);
         return false;
     }
     return true;

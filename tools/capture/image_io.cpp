@@ -4,9 +4,18 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/gl.h"
 #include "tools/capture/capture.h"
+
+void remove_incomplete(const std::string &path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        unlink(path.c_str());
+}
 
 void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image)
 {
@@ -22,7 +31,11 @@ void read_frame(Image *image)
 {
     static std::vector<uint8_t> bottom_up(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * 3);
     glFinish();
-    glReadBuffer(GL_BACK);
+    // The show draws into its 1024x768 picture framebuffer; a bare window
+    // (the fire study's) draws into its back buffer.
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    glReadBuffer(framebuffer != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, FRAME_WIDTH, FRAME_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
     flip_rows(bottom_up.data(), FRAME_WIDTH, FRAME_HEIGHT, image);
@@ -61,6 +74,7 @@ bool png_write(const std::string &path, const Image &image, int level, std::stri
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         fclose(file);
+        remove_incomplete(path);
         *error = "cannot write " + path + ": libpng failed (disk full?)";
         return false;
     }
@@ -75,9 +89,11 @@ bool png_write(const std::string &path, const Image &image, int level, std::stri
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     bool flushed = fflush(file) == 0 && !ferror(file);
+    int flush_errno = errno;
     bool closed = fclose(file) == 0;
     if (!flushed || !closed) {
-        *error = "cannot write " + path + ": " + strerror(errno);
+        *error = "cannot write " + path + ": " + strerror(flushed ? errno : flush_errno);
+        remove_incomplete(path);
         return false;
     }
     return true;

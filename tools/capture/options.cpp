@@ -247,15 +247,20 @@ bool check_outputs(const CaptureOptions &o, std::string *error)
         return false;
     }
     if (!o.frames_dir.empty()) {
-        if (!fs::exists(o.frames_dir, ec) && !fs::create_directory(o.frames_dir, ec)) {
-            *error = "cannot create --frames folder " + o.frames_dir + ": " + ec.message();
-            return false;
-        }
-        if (!fs::is_directory(o.frames_dir, ec)) {
+        if (!fs::exists(o.frames_dir, ec)) {
+            // Made only once the show has opened (make_frames_folder); its parent must take it.
+            std::string parent = fs::path(o.frames_dir).parent_path().string();
+            if (parent.empty())
+                parent = ".";
+            if (!fs::is_directory(parent, ec) || access(parent.c_str(), W_OK | X_OK) != 0) {
+                *error = "cannot create --frames folder " + o.frames_dir + ": " +
+                         (fs::is_directory(parent, ec) ? strerror(errno) : "its parent is not a folder");
+                return false;
+            }
+        } else if (!fs::is_directory(o.frames_dir, ec)) {
             *error = "--frames " + o.frames_dir + " is not a folder";
             return false;
-        }
-        if (access(o.frames_dir.c_str(), W_OK | X_OK) != 0) {
+        } else if (access(o.frames_dir.c_str(), W_OK | X_OK) != 0) {
             *error = "cannot write into --frames folder " + o.frames_dir + ": " + strerror(errno);
             return false;
         }
@@ -267,4 +272,32 @@ bool check_outputs(const CaptureOptions &o, std::string *error)
     if (!o.sheet_path.empty() && !check_file("--sheet", o.sheet_path, error))
         return false;
     return true;
+}
+
+CreatedOutputs created_outputs;
+
+bool make_frames_folder(const CaptureOptions &o, std::string *error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (o.frames_dir.empty() || fs::is_directory(o.frames_dir, ec))
+        return true;
+    if (!fs::create_directory(o.frames_dir, ec)) {
+        *error = "cannot create --frames folder " + o.frames_dir + ": " + ec.message();
+        return false;
+    }
+    created_outputs.folder = o.frames_dir;
+    return true;
+}
+
+void remember_output(const std::string &path) { created_outputs.files.push_back(path); }
+
+void remove_created_outputs()
+{
+    for (const std::string &file : created_outputs.files)
+        remove_incomplete(file);
+    created_outputs.files.clear();
+    if (!created_outputs.folder.empty())
+        rmdir(created_outputs.folder.c_str());   // only when empty: nothing of anyone else's goes
+    created_outputs.folder.clear();
 }

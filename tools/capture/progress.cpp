@@ -67,13 +67,18 @@ void progress_step(int64_t done)
     fflush(stderr);
 }
 
-void progress_end()
+void progress_end(bool succeeded)
 {
     if (!progress.on)
         return;
+    progress.on = false;
+    if (!succeeded) {
+        if (progress.terminal)
+            fputc('\n', stderr);   // the failure's line starts on a line of its own
+        return;
+    }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.began).count();
     char text[32];
     format_time(elapsed, text, sizeof text);
     fprintf(stderr, "%s%s: done in %s (%.1f s)\n", progress.terminal ? "\n" : "", progress.what, text, elapsed);
-    progress.on = false;
 }

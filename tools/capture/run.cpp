@@ -17,8 +17,11 @@ bool run_range(const CaptureOptions &o, std::string *error)
         *error = "the show ended before the range began";
         return false;
     }
-    if (!o.video_path.empty() && !video_open(o, frames, error))
-        return false;
+    if (!o.video_path.empty()) {
+        remember_output(o.video_path);
+        if (!video_open(o, frames, error))
+            return false;
+    }
 
     std::vector<FrameFigure> figures;
     figures.reserve(static_cast<size_t>(frames));
@@ -26,7 +29,7 @@ bool run_range(const CaptureOptions &o, std::string *error)
     FrameInfo info;
     bool ok = true;
     progress_begin("capture", frames, o.quiet);
-    int64_t k = 0;
+    int64_t k = 0, written = 0;
     for (; k < frames && ok; k++) {
         if (!draw_frame(frame_tick(start_ms, k, o.fps), true, &info)) {
             fprintf(stderr, "capture: the show ended at %.3f s; %lld of %lld frames drawn\n",
@@ -39,31 +42,31 @@ bool run_range(const CaptureOptions &o, std::string *error)
         if (!o.frames_dir.empty()) {
             char name[32];
             snprintf(name, sizeof name, "/frame_%06lld.png", static_cast<long long>(k));
+            remember_output(o.frames_dir + name);
             ok = png_write(o.frames_dir + name, image, FRAME_PNG_LEVEL, error);
         }
         if (ok && !o.video_path.empty())
             ok = video_write(image, error);
         if (!o.figures_path.empty())
             figures.push_back({info.entry, info.render_ms, drawn_share(image, info.clear)});
+        if (ok)
+            written++;
         progress_step(k + 1);
     }
-    progress_end();
 
     std::string video_error;
-    bool video_ok = video_close(&video_error);
-    if (!ok)
-        return false;
-    if (!video_ok) {
+    bool video_ok = video_close(written, &video_error);
+    if (ok && !video_ok)
         *error = video_error;
-        return false;
+    ok = ok && video_ok;
+    if (ok && !o.figures_path.empty()) {
+        remember_output(o.figures_path);
+        ok = write_figures_csv(o.figures_path, figures, error);
     }
-    if (!o.figures_path.empty()) {
-        if (!write_figures_csv(o.figures_path, figures, error))
-            return false;
-        if (!o.quiet)
-            print_scene_summary(figures);
-    }
-    return true;
+    progress_end(ok);
+    if (ok && !o.figures_path.empty() && !o.quiet)
+        print_scene_summary(figures);
+    return ok;
 }
 
 bool run_sheet(const CaptureOptions &o, std::string *error)
@@ -81,6 +84,7 @@ bool run_sheet(const CaptureOptions &o, std::string *error)
         int64_t shot_ms = llround((begin + end) * 0.5 * 1000.0);
         if (!lead_in(shot_ms, o.fps, o.preroll) || !draw_frame(shot_ms, true, &info)) {
             *error = "the show ended before the contact sheet was complete";
+            progress_end(false);
             return false;
         }
         if (info.entry != e)
@@ -93,6 +97,8 @@ bool run_sheet(const CaptureOptions &o, std::string *error)
         sheet_place(&sheet, e, frame, line1, line2);
         progress_step(e + 1);
     }
-    progress_end();
-    return png_write(o.sheet_path, sheet, SHEET_PNG_LEVEL, error);
+    remember_output(o.sheet_path);
+    bool ok = png_write(o.sheet_path, sheet, SHEET_PNG_LEVEL, error);
+    progress_end(ok);
+    return ok;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@ static const char MUSIC_PATH[] = "music/tarn_ost.mp3";   // relative to the run 
 
 static FILE *video_pipe = nullptr;
 static pid_t video_pid = -1;
+static std::string video_path;   // the file ffmpeg writes
 
 bool video_open(const CaptureOptions &o, int64_t frames, std::string *error)
 {
@@ -68,6 +70,7 @@ bool video_open(const CaptureOptions &o, int64_t frames, std::string *error)
     }
     // A dead ffmpeg must show up as a write error, not kill the tool.
     signal(SIGPIPE, SIG_IGN);
+    video_path = o.video_path;
     video_pipe = fdopen(fds[1], "wb");
     return true;
 }
@@ -81,7 +84,63 @@ bool video_write(const Image &image, std::string *error)
     return true;
 }
 
-bool video_close(std::string *error)
+// Runs argv with standard output into *out; the exit status, or -1 when it cannot start.
+static int run_and_read(std::vector<std::string> args, std::string *out)
+{
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        return -1;
+    }
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            out->append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+int64_t probe_video_frames(const std::string &path, std::string *error)
+{
+    // Counting packets reads the whole file without decoding it; an MP4
+    // without its index, or one cut short, makes ffprobe fail or count fewer.
+    std::string out;
+    int status = run_and_read({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets", "-show_entries",
+                               "stream=nb_read_packets", "-of", "csv=p=0", path},
+                              &out);
+    if (status < 0) {
+        *error = "cannot start ffprobe to check " + path + " (it comes with Debian's ffmpeg package)";
+        return -1;
+    }
+    char *end = nullptr;
+    long long count = strtoll(out.c_str(), &end, 10);
+    if (status != 0 || end == out.c_str()) {
+        *error = "ffprobe cannot read " + path + " (its message is above)";
+        return -1;
+    }
+    return count;
+}
+
+bool video_close(int64_t frames, std::string *error)
 {
     if (video_pipe == nullptr)
         return true;
@@ -97,6 +156,16 @@ bool video_close(std::string *error)
     }
     if (!written) {
         *error = "the last frames did not reach ffmpeg";
+        return false;
+    }
+    // ffmpeg can exit 0 after failing to write the file's end (a full disk):
+    // the video counts only when it reads back whole.
+    int64_t found = probe_video_frames(video_path, error);
+    if (found < 0)
+        return false;
+    if (found != frames) {
+        *error = video_path + " holds " + std::to_string(found) + " frames, not the " + std::to_string(frames) +
+                 " written (the disk may be full)";
         return false;
     }
     return true;

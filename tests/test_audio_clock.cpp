@@ -1,0 +1,371 @@
+// test_audio_clock.cpp -- the audio clock against a simulated device, dropouts, the soundtrack's length and clock switch
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cmath>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/sound.h"
+#include "core/clock.h"
+#include "support/gl_env.h"
+#include "support/test_files.h"
+
+namespace {
+
+const int RATE = 44100;
+const int BUFFER = 1024;
+const int64_t MS = 1000000;
+
+// A simulated output: the device plays from t0 at RATE. While `fed` is false
+// no callback runs and the device, once dry, plays silence.
+struct FakeDevice {
+    int64_t t0 = 1000 * MS;      // when the first sample is heard
+    int64_t handed = 0;          // samples handed over
+    int64_t last_callback_ns = 0;
+    double silence_ns = 0;       // silence played so far
+    std::vector<std::pair<int64_t, int64_t>> gaps;   // [from, to) times when nothing is fed
+
+    bool fed(int64_t t) const
+    {
+        for (auto &g : gaps)
+            if (t >= g.first && t < g.second)
+                return false;
+        return true;
+    }
+    // Samples heard at time t.
+    double heard(int64_t t) const
+    {
+        double played = (t - t0 - silence_ns) * 1e-9 * RATE;
+        return std::max(0.0, std::min(played, (double)handed));
+    }
+    // Runs every callback due up to t (one whenever the queue has run out, so
+    // right after it BUFFER samples lie ahead of the listener); returns the latest report.
+    MixReport run_to(int64_t t, MixReport report)
+    {
+        for (int64_t c = std::max(last_callback_ns, t0); c <= t; c += MS / 4) {
+            if (!fed(c)) {
+                if (heard(c) >= handed && handed > 0)
+                    silence_ns += MS / 4;   // dry: the listener hears nothing
+                continue;
+            }
+            // A callback is due once the listener is within one buffer of the end.
+            if (heard(c) >= handed) {
+                handed += BUFFER;
+                report = {handed, c};
+            }
+            last_callback_ns = c + MS / 4;
+        }
+        last_callback_ns = std::max(last_callback_ns, t);
+        return report;
+    }
+};
+
+// Reading intervals of an uneven frame rate (ms), used in turn.
+const int FRAME_MS[] = {7, 16, 23, 16, 11, 33, 16, 4};
+
+struct Readings {
+    std::vector<double> position;   // samples, per reading
+    std::vector<double> heard;      // samples, per reading
+};
+
+Readings run_clock(FakeDevice &device, AudioClock &clock, int64_t until_ns)
+{
+    Readings run;
+    MixReport report = {0, 0};
+    int i = 0;
+    for (int64_t t = device.t0 - 50 * MS; t < until_ns; t += FRAME_MS[i++ % 8] * MS) {
+        report = device.run_to(t, report);
+        run.position.push_back(audio_clock_advance(&clock, report, t));
+        run.heard.push_back(device.heard(t));
+    }
+    return run;
+}
+
+TEST(AudioClock, FollowsTheHeardPositionSmoothlyAndNeverRunsBackwards)
+{
+    FakeDevice device;
+    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
+    Readings run = run_clock(device, clock, device.t0 + 5000 * MS);
+    ASSERT_GT(run.position.size(), 300u);
+    for (size_t i = 1; i < run.position.size(); i++)
+        ASSERT_GE(run.position[i], run.position[i - 1]) << "reading " << i;
+    for (size_t i = run.position.size() / 4; i < run.position.size(); i++)
+        ASSERT_NEAR(run.position[i], run.heard[i], 0.002 * RATE) << "reading " << i;
+    EXPECT_EQ(clock.steps, 0);
+}
+
+TEST(AudioClock, StallsWithTheSoundAndCatchesUpWhenItResumes)
+{
+    FakeDevice device;
+    int64_t from = device.t0 + 2000 * MS, to = device.t0 + 2400 * MS;
+    device.gaps.push_back({from, to});
+    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
+    MixReport report = {0, 0};
+    double at_stall = -1;
+    std::vector<double> after;
+    for (int64_t t = device.t0; t < device.t0 + 3500 * MS; t += 5 * MS) {
+        report = device.run_to(t, report);
+        double position = audio_clock_advance(&clock, report, t);
+        ASSERT_LE(position, (double)device.handed) << "never past the samples handed over";
+        if (t >= from + 100 * MS && t < to) {
+            if (at_stall < 0)
+                at_stall = position;
+            ASSERT_EQ(position, at_stall) << "show time stands while the sound is stalled, t=" << (t - from) / MS;
+        }
+        if (t >= to + 500 * MS) {
+            ASSERT_NEAR(position, device.heard(t), 0.002 * RATE) << "t=" << (t - to) / MS << " ms after resuming";
+        }
+    }
+    EXPECT_GT(device.silence_ns, 200 * MS) << "the fixture did starve the device";
+}
+
+// The reports move at once by `shift_ms` against the clock's own course (the
+// output's queue changed); the way the clock gets there is what matters.
+struct SlewCase {
+    double shift_ms;
+    bool stepped;
+    double largest_jump_ms;   // the most one 10 ms reading may move more or less than 10 ms
+};
+
+TEST(AudioClock, SlewsSmallDisagreementsStepsForwardOverLargeOnesAndWaitsOtherwise)
+{
+    const SlewCase cases[] = {
+        {+20.0, false, 1.0},     // the listener is further on: show time speeds up a little
+        {-30.0, false, 1.5},     // not as far: it slows a little
+        {+250.0, true, 251.0},   // far further on: one step forward
+        {-250.0, false, 10.0},   // far behind: the clock stands until the sound catches up
+    };
+    for (const SlewCase &c : cases) {
+        // Two buffers queued: room for the position to move either way.
+        AudioClock clock = audio_clock_new(RATE, 2 * BUFFER, 2 * BUFFER);
+        const double start = 4.0 * RATE;
+        double shift = 0;
+        auto report_at = [&](int64_t now) {
+            // A steady output; the listener hears start + shift + now.
+            return MixReport{(int64_t)std::llround(start + shift + now * 1e-9 * RATE + 2 * BUFFER), now};
+        };
+        int64_t t = 0;
+        double previous = 0;
+        for (; t <= 1000 * MS; t += 10 * MS)
+            previous = audio_clock_advance(&clock, report_at(t), t);
+        shift = c.shift_ms * RATE / 1000.0;
+        double largest = 0;
+        int64_t last = t;
+        for (; t < 3000 * MS; t += 10 * MS) {
+            double position = audio_clock_advance(&clock, report_at(t), t);
+            ASSERT_GE(position, previous) << c.shift_ms;
+            largest = std::max(largest, std::fabs(position - previous - 0.010 * RATE));
+            previous = position;
+            last = t;
+        }
+        double heard = start + shift + last * 1e-9 * RATE;
+        EXPECT_NEAR(previous, heard, 0.001 * RATE) << "settled after a shift of " << c.shift_ms << " ms";
+        EXPECT_EQ(clock.steps > 0, c.stepped) << c.shift_ms;
+        EXPECT_LE(largest, c.largest_jump_ms * RATE / 1000.0 + 1) << c.shift_ms;
+        EXPECT_GE(largest, std::min(std::fabs(c.shift_ms), 10.0) * RATE / 1000.0 * 0.03) << c.shift_ms;
+    }
+}
+
+TEST(AudioClock, StaysAtZeroUntilTheFirstSamplesAreHandedOver)
+{
+    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
+    EXPECT_EQ(audio_clock_advance(&clock, {0, 0}, 5 * MS), 0.0);
+    EXPECT_EQ(audio_clock_advance(&clock, {0, 0}, 80 * MS), 0.0);
+    // The first buffer handed at 100 ms: the listener hears its first sample then.
+    EXPECT_NEAR(audio_clock_advance(&clock, {BUFFER, 100 * MS}, 103 * MS), 0.003 * RATE, 1);
+}
+
+TEST(AudioClock, TakesTheLatencyOffAddsThePicturesLeadAndHoldsOneBufferOnAfterTheLastCallback)
+{
+    struct Case {
+        int latency, buffer, lead;
+    } cases[] = {{BUFFER, BUFFER, 0}, {529, 2048, 0}, {529, 2048, 441}, {300, 700, 90}};
+    for (const Case &c : cases) {
+        AudioClock clock = audio_clock_new(RATE, c.latency, c.buffer);
+        clock.lead = c.lead;
+        const int64_t handed = 37 * BUFFER;
+        double heard = handed - c.latency + c.lead;
+        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS}, 103 * MS), heard + 0.003 * RATE, 1)
+            << c.latency << " " << c.buffer << " " << c.lead;
+        // No callback since: the sound stalled one buffer after the last.
+        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS}, 900 * MS), heard + c.buffer, 1)
+            << c.latency << " " << c.buffer << " " << c.lead;
+    }
+}
+
+// Callbacks as (ms after the first, samples handed before it).
+struct DropoutCase {
+    const char *what;
+    std::vector<std::pair<double, int64_t>> callbacks;
+    int dropouts;
+    double lost_ms;
+};
+
+std::vector<std::pair<double, int64_t>> steady(double from_ms, int64_t from_samples, int count, double late_ms = 0)
+{
+    std::vector<std::pair<double, int64_t>> out;
+    for (int i = 0; i < count; i++)
+        out.push_back({from_ms + late_ms + i * 1000.0 * BUFFER / RATE, from_samples + (int64_t)i * BUFFER});
+    return out;
+}
+
+TEST(Dropouts, CountsEachTimeTheDeviceRanDryAndTheSilenceInAll)
+{
+    double period = 1000.0 * BUFFER / RATE;
+    std::vector<DropoutCase> cases;
+    cases.push_back({"fed in time", steady(0, 0, 200), 0, 0});
+    {
+        // Three buffers asked for at once to fill the queue, then steady.
+        auto c = steady(0, 0, 3);
+        for (auto &x : c)
+            x.first = 0.1 * x.second / BUFFER;
+        auto rest = steady(period, 3 * BUFFER, 100);
+        c.insert(c.end(), rest.begin(), rest.end());
+        cases.push_back({"the queue filled at start", c, 0, 0});
+    }
+    {
+        auto c = steady(0, 0, 50);
+        for (size_t i = 0; i < c.size(); i++)
+            c[i].first += (i % 3) * 0.4 * period;   // uneven, under one buffer
+        cases.push_back({"jitter under a buffer", c, 0, 0});
+    }
+    {
+        auto c = steady(0, 0, 50);
+        auto late = steady(50 * period, 50 * BUFFER, 50, 120.0);
+        c.insert(c.end(), late.begin(), late.end());
+        cases.push_back({"one gap of 120 ms", c, 1, 120});
+    }
+    {
+        auto c = steady(0, 0, 40);
+        auto a = steady(40 * period, 40 * BUFFER, 40, 70.0);
+        auto b = steady(80 * period, 80 * BUFFER, 40, 70.0 + 300.0);
+        c.insert(c.end(), a.begin(), a.end());
+        c.insert(c.end(), b.begin(), b.end());
+        cases.push_back({"gaps of 70 and 300 ms", c, 2, 370});
+    }
+    for (const DropoutCase &c : cases) {
+        DropoutCounter counter = dropout_counter_new(RATE, BUFFER);
+        for (auto &cb : c.callbacks)
+            dropout_note(&counter, cb.second, 5000 * MS + (int64_t)std::llround(cb.first * MS));
+        EXPECT_EQ(counter.dropouts, c.dropouts) << c.what;
+        EXPECT_NEAR(counter.lost * 1000.0 / RATE, c.lost_ms, 1.0) << c.what;
+    }
+}
+
+TEST(Soundtrack, AShortTrackIsNamedWithItsLengthAndTheShowPlaysOn)
+{
+    struct Case {
+        double seconds;
+        bool long_enough;
+    } cases[] = {{319.44, true}, {400.0, true}, {319.43, false}, {12.5, false}};
+    for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
+        bool ok = sound_check_length("music/short.mp3", c.seconds);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, c.long_enough) << c.seconds;
+        if (c.long_enough) {
+            EXPECT_EQ(said, "") << c.seconds;
+        } else {
+            char length[32];
+            snprintf(length, sizeof length, "%.2f s", c.seconds);
+            EXPECT_NE(said.find("music/short.mp3"), std::string::npos) << said;
+            EXPECT_NE(said.find(length), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
+}
+
+// Writes a 16-bit stereo WAV of `frames` samples whose left channel counts up.
+void write_wav(const std::string &path, int frames)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    auto u32 = [&](uint32_t v) { fwrite(&v, 4, 1, f); };
+    auto u16 = [&](uint16_t v) { fwrite(&v, 2, 1, f); };
+    fwrite("RIFF", 1, 4, f); u32(36 + frames * 4); fwrite("WAVEfmt ", 1, 8, f);
+    u32(16); u16(1); u16(2); u32(RATE); u32(RATE * 4); u16(4); u16(16);
+    fwrite("data", 1, 4, f); u32(frames * 4);
+    for (int i = 0; i < frames; i++) {
+        u16((uint16_t)(i & 0x3fff));
+        u16(0);
+    }
+    fclose(f);
+}
+
+class SoundOutput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        gl_context_open();
+        ASSERT_EQ(sound_init(), 0);
+    }
+    void TearDown() override
+    {
+        shutdown_sound();
+        tick_source = wall_ticks;
+    }
+    TempDir temp;
+    std::string dir = temp.path;
+};
+
+TEST_F(SoundOutput, APlayingTrackDrivesTheClockFromTheWallOnly)
+{
+    std::string path = dir + "/track.wav";
+    write_wav(path, RATE * 3 + 777);   // 3.02 s: also too short for the show
+    testing::internal::CaptureStderr();
+    sound_load(path.c_str());
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(sound_sample, nullptr);
+    EXPECT_NEAR(sound_sample_seconds(sound_sample), 3.0 + 777.0 / RATE, 1e-6);
+    EXPECT_NE(said.find("3.02 s"), std::string::npos) << said;
+
+    tick_source = wall_ticks;
+    sound_play();
+    ASSERT_TRUE(sound_clock_active);
+    EXPECT_EQ(tick_source, audio_ticks);
+    clock_start();
+    int64_t started = monotonic_ns();
+    double previous = 0;
+    for (int i = 0; i < 40; i++) {
+        SDL_Delay(10);
+        double now = clock_seconds();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+    // The dummy output plays in real time, though a busy machine may starve
+    // it: the music's time never runs ahead of the wall's, and it moves.
+    double wall = (monotonic_ns() - started) * 1e-9;
+    EXPECT_GT(previous, 0.4 * wall) << "wall " << wall;
+    EXPECT_LT(previous, wall + 0.1) << "wall " << wall;
+    EXPECT_GT(sound_mix_report().samples, 0);
+}
+
+TEST_F(SoundOutput, AClockPointedElsewhereOrASilentShowKeepsItsOwnClock)
+{
+    std::string path = dir + "/track.wav";
+    write_wav(path, RATE / 2);
+    testing::internal::CaptureStderr();
+    sound_load(path.c_str());
+    set_virtual_ticks(4242);
+    sound_play();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(sound_clock_active);
+    EXPECT_NE(tick_source, audio_ticks) << "a virtual clock stays";
+    shutdown_sound();
+    ASSERT_EQ(sound_init(), 0);
+
+    tick_source = wall_ticks;
+    testing::internal::CaptureStderr();
+    sound_load((dir + "/missing.mp3").c_str());
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sound_sample, nullptr);
+    EXPECT_NE(said.find("missing.mp3"), std::string::npos) << said;
+    sound_play();
+    EXPECT_FALSE(sound_clock_active);
+    EXPECT_EQ(tick_source, wall_ticks) << "no soundtrack: the wall clock";
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
+//
+//   sync_measure --luma FILE --audio FILE (--audio-start S | --audio-packets FILE) [--music FILE]
+//                [--chain-ms X] [--calibration | --end]
+//
+// --luma: the brightness of each recorded frame as ffmpeg's metadata filter
+// prints it after settb=1/1000000,signalstats ("pts:" in microseconds, then
+// a "...YAVG=" line).
+// --audio: the recorded sound, raw mono 16-bit 44100 Hz, its first sample at
+// --audio-start seconds of the recording's timeline, or placed by the
+// packets' times (--audio-packets: "pts_time,size" lines as ffprobe prints
+// them, so packets the recorder lost do not shift what follows).
+// --music: the soundtrack decoded the same way; the moment of each flash in
+// the music is found in the recording by matching the music's loudness
+// around it. --chain-ms: the recording chain's own offset, measured with
+// --calibration on a recording of flash_click, subtracted from every figure.
+//
+// --end, for a recording of a whole run: where the music was when the show
+// ended and cut it off, against the show's end time (the drift over the run).
+//
+// Offsets are sound minus picture in ms: positive when the sound is late.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "analysis.h"
+#include "render/intro.h"
+
+static const int RATE = 44100;
+static const double LAST_FLASH_S = 38.0;   // the intro's flashes; titles follow at 40 s
+
+static bool read_luma(const char *path, std::vector<Frame> *frames)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    double time = -1;
+    while (std::getline(in, line)) {
+        size_t at = line.find(" pts:");
+        if (at != std::string::npos)
+            time = static_cast<double>(atoll(line.c_str() + at + 5)) * 1e-6;
+        at = line.find("YAVG=");
+        if (at != std::string::npos && time >= 0)
+            frames->push_back({time, atof(line.c_str() + at + 5)});
+    }
+    return true;
+}
+
+static bool read_raw(const char *path, double start, Sound *sound)
+{
+    FILE *f = fopen(path, "rb");
+    if (f == nullptr)
+        return false;
+    sound->start = start;
+    sound->rate = RATE;
+    int16_t buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 2, 4096, f)) > 0)
+        sound->samples.insert(sound->samples.end(), buffer, buffer + n);
+    fclose(f);
+    return true;
+}
+
+static bool read_packets(const char *path, Sound *sound)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    long sample = 0;
+    while (std::getline(in, line)) {
+        size_t comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        sound->anchors.push_back({sample, atof(line.c_str())});
+        sample += atol(line.c_str() + comma + 1) / 2;   // bytes of mono 16-bit
+    }
+    if (!sound->anchors.empty())
+        sound->start = sound->anchors[0].time;
+    return true;
+}
+
+int main(int argc, char **argv)
+{
+    const char *luma = nullptr, *audio = nullptr, *music = nullptr, *packets = nullptr;
+    double audio_start = 0, chain_ms = 0;
+    bool calibration = false, end = false;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        bool more = i + 1 < argc;
+        if (a == "--luma" && more) luma = argv[++i];
+        else if (a == "--audio" && more) audio = argv[++i];
+        else if (a == "--audio-start" && more) audio_start = atof(argv[++i]);
+        else if (a == "--audio-packets" && more) packets = argv[++i];
+        else if (a == "--music" && more) music = argv[++i];
+        else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
+        else if (a == "--calibration") calibration = true;
+        else if (a == "--end") end = true;
+        else {
+            fprintf(stderr, "sync_measure: unknown or incomplete argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::vector<Frame> frames;
+    Sound recorded, track;
+    if (luma == nullptr || !read_luma(luma, &frames) || audio == nullptr || !read_raw(audio, audio_start, &recorded)) {
+        fprintf(stderr, "sync_measure: needs a readable --luma and --audio\n");
+        return 2;
+    }
+    if (packets != nullptr && !read_packets(packets, &recorded)) {
+        fprintf(stderr, "sync_measure: cannot read %s\n", packets);
+        return 2;
+    }
+    if (music != nullptr && !read_raw(music, 0.0, &track)) {
+        fprintf(stderr, "sync_measure: cannot read %s\n", music);
+        return 2;
+    }
+    if (end) {
+        if (track.samples.empty()) {
+            fprintf(stderr, "sync_measure: --end needs --music\n");
+            return 2;
+        }
+        const double show_end = 319.44;
+        double at = music_position_at_cut(recorded, track, 8.0);
+        if (at < 0) {
+            printf("end: no sound recorded\n");
+            return 1;
+        }
+        printf("end: the show ended at %.2f s with the music at %.2f s: the sound trails by %+.0f ms\n", show_end, at,
+               (show_end - at) * 1000.0);
+        return 0;
+    }
+    std::vector<double> found = flash_onsets(frames);
+    printf("frames %zu, flashes seen %zu\n", frames.size(), found.size());
+
+    std::vector<double> offsets;
+    if (calibration) {
+        for (size_t i = 0; i < found.size(); i++) {
+            double hit = sound_onset(recorded, found[i] - 0.3, found[i] + 0.3);
+            double ms = hit < 0 ? -1e9 : (hit - found[i]) * 1000.0;
+            offsets.push_back(ms);
+            if (hit < 0) printf("click %2zu  no hit\n", i + 1);
+            else printf("click %2zu  %+7.1f ms\n", i + 1, ms);
+        }
+        Summary s = summarise(offsets);
+        printf("chain offset: median %+.1f ms, spread %.1f ms (%+.1f .. %+.1f), %d clicks\n", s.median, s.spread,
+               s.min, s.max, s.count);
+        printf("chain_ms %.1f\n", s.median);
+        return s.count > 0 ? 0 : 1;
+    }
+
+    std::set<float> times;
+    for (int i = 0; i < 11; i++) {
+        if (flash_times_a[i] < LAST_FLASH_S) times.insert(flash_times_a[i]);
+        if (flash_times_b[i] < LAST_FLASH_S) times.insert(flash_times_b[i]);
+    }
+    std::vector<double> expected(times.begin(), times.end());
+    std::vector<double> seen = expected_to_found(expected, found, 0.2);
+    for (size_t i = 0; i < expected.size(); i++) {
+        // Where the recording played the music's moment of this flash.
+        double hit = -1;
+        if (seen[i] >= 0 && !track.samples.empty())
+            hit = locate_in_recording(recorded, track, expected[i], seen[i] + chain_ms / 1000.0, 0.3);
+        double ms = hit < 0 ? -1e9 : (hit - seen[i]) * 1000.0 - chain_ms;
+        offsets.push_back(ms);
+        if (seen[i] < 0) printf("flash %2zu at %6.2f s  not seen\n", i + 1, expected[i]);
+        else if (hit < 0) printf("flash %2zu at %6.2f s  no hit\n", i + 1, expected[i]);
+        else printf("flash %2zu at %6.2f s  %+7.1f ms\n", i + 1, expected[i], ms);
+    }
+    Summary s = summarise(offsets);
+    printf("median %+.1f ms, spread %.1f ms (%+.1f .. %+.1f), %d of %zu flashes measured\n", s.median, s.spread, s.min,
+           s.max, s.count, expected.size());
+    return s.count == static_cast<int>(expected.size()) ? 0 : 1;
+}
