@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <time.h>
 
+#include "app/author.h"
 #include "app/content.h"
 #include "app/display.h"
 #include "app/options.h"
@@ -108,10 +109,15 @@ int main_loop()
         loop_state.swaps++;
         note_picture_lead();
         pace_frame();
-        freefly_update();
-        frame_pacing.drawn_ns = monotonic_ns();
-        run_frame();
-        loop_state.frames++;
+        bool draw = !author.on || author_before_frame();
+        if (draw) {
+            freefly_update();
+            frame_pacing.drawn_ns = monotonic_ns();
+            run_frame();
+            loop_state.frames++;
+        }
+        if (author.on)
+            author_after_frame(draw);
     }
 }
 
@@ -132,6 +138,8 @@ int demo_main()
     SDL_DisplayMode mode = {};
     int refresh_hz = SDL_GetWindowDisplayMode(display_window, &mode) == 0 ? mode.refresh_rate : 0;
     pacing_start(show_options.no_vsync, refresh_hz);
+    if (show_options.author)
+        author_start(show_options);
     int code = main_loop();
     destroy_display();
     shutdown_sound();

@@ -32,6 +32,9 @@ int64_t monotonic_ns()
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+static Mix_Chunk seek_chunk;    // header onto the tail of sound_sample's buffer
+static bool sound_paused = false;
+
 long sound_init()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -216,4 +219,42 @@ void shutdown_sound()
     sound_sample = nullptr;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void sound_seek(double seconds)
+{
+    if (sound_sample == nullptr || sound_channel < 0)
+        return;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0)
+        return;
+    Uint32 frame_bytes = static_cast<Uint32>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    double frames = seconds > 0.0 ? seconds * frequency : 0.0;
+    double offset = frames * frame_bytes;
+    Uint32 skip = sound_sample->alen;
+    if (offset < static_cast<double>(sound_sample->alen))
+        skip = static_cast<Uint32>(frames) * frame_bytes;
+    Mix_HaltChannel(sound_channel);
+    if (skip >= sound_sample->alen)
+        return;   // past the end of the music: silence
+    seek_chunk.allocated = 0;
+    seek_chunk.abuf = sound_sample->abuf + skip;
+    seek_chunk.alen = sound_sample->alen - skip;
+    seek_chunk.volume = sound_sample->volume;
+    Mix_PlayChannel(sound_channel, &seek_chunk, 0);
+    Mix_Volume(sound_channel, MIX_MAX_VOLUME);
+    if (sound_paused)
+        Mix_Pause(sound_channel);
+}
+
+void sound_pause(bool paused)
+{
+    sound_paused = paused;
+    if (sound_sample == nullptr || sound_channel < 0)
+        return;
+    if (paused)
+        Mix_Pause(sound_channel);
+    else
+        Mix_Resume(sound_channel);
 }

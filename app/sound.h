@@ -91,6 +91,14 @@ void sound_load(const char *path);
 void sound_play();
 void shutdown_sound();
 
+// Author mode. sound_seek() plays the soundtrack from the given show time (0
+// at its start) on the same channel, through a second sample header that points
+// into the decoded sound (nothing is copied or allocated); a time past the end
+// leaves the channel silent. A paused channel stays paused. sound_pause()
+// pauses or resumes the channel. Both do nothing without a soundtrack.
+void sound_seek(double seconds);
+void sound_pause(bool paused);
+
 // Seconds of sound in a decoded sample at the output's format.
 double sound_sample_seconds(const Mix_Chunk *chunk);
 // Checks a decoded length against the show's; prints the warning line and

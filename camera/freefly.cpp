@@ -11,11 +11,7 @@
 #include "camera/keyframes.h"
 #include "core/frame.h"
 
-int num_recs = -1;
-float rec_campos[MAX_RECS][3];
-float rec_camang[MAX_RECS][3];
-float rec_cam_fov[MAX_RECS];
-float fly_speed = 0.15f;
+Recorder recorder;
 
 // Virtual-key codes of the letter keys, which keys.h leaves to their ASCII value.
 enum { VK_KEY_J = 'J', VK_KEY_L = 'L', VK_KEY_O = 'O', VK_KEY_S = 'S', VK_KEY_U = 'U' };
@@ -33,8 +29,8 @@ static void steer()
 {
     CameraState &cam = camera[0];
 
-    fly_speed = held(VK_SHIFT) ? 0.6f : 0.15f;
-    float s = fly_speed;
+    recorder.fly_speed = held(VK_SHIFT) ? 0.6f : 0.15f;
+    float s = recorder.fly_speed;
 
     // Each key reads the heading afresh; none of them changes it, so moving
     // and turning in one frame moves along the old heading.
@@ -78,35 +74,36 @@ static void steer()
 
 static void record_and_edit()
 {
+    Recorder &r = recorder;
     // Enter: one sample per key-down message. A full recording leaves the
     // flag set and does nothing.
-    if (held(VK_RETURN) && num_recs < MAX_RECS - 1) {
-        num_recs += 1;
+    if (held(VK_RETURN) && r.num_recs < MAX_RECS - 1) {
+        r.num_recs += 1;
         const CameraState &cam = camera[0];
-        rec_campos[num_recs][0] = cam.position.x;
-        rec_campos[num_recs][1] = cam.position.y;
-        rec_campos[num_recs][2] = cam.position.z;
-        rec_camang[num_recs][0] = cam.angles.x;
-        rec_camang[num_recs][1] = cam.angles.y;
-        rec_camang[num_recs][2] = cam.angles.z;
-        rec_cam_fov[num_recs] = cam.fov;
+        r.rec_campos[r.num_recs][0] = cam.position.x;
+        r.rec_campos[r.num_recs][1] = cam.position.y;
+        r.rec_campos[r.num_recs][2] = cam.position.z;
+        r.rec_camang[r.num_recs][0] = cam.angles.x;
+        r.rec_camang[r.num_recs][1] = cam.angles.y;
+        r.rec_camang[r.num_recs][2] = cam.angles.z;
+        r.rec_cam_fov[r.num_recs] = cam.fov;
         consume(VK_RETURN);
     }
     // Space: replay the current entry from the start, once there is a path
     // of at least two samples to watch. The soundtrack is not touched.
-    if (held(VK_SPACE) && num_recs > 0) {
+    if (held(VK_SPACE) && r.num_recs > 0) {
         consume(VK_SPACE);
         restart_entry_clock();
     }
     // Insert drops the last sample; an empty recording stays empty, since a
     // count below -1 would make the next Enter store outside the arrays.
     if (held(VK_INSERT)) {
-        if (num_recs >= 0)
-            num_recs -= 1;
+        if (r.num_recs >= 0)
+            r.num_recs -= 1;
         consume(VK_INSERT);
     }
     if (held(VK_DELETE)) {
-        num_recs = -1;
+        r.num_recs = -1;
         consume(VK_DELETE);
     }
     if (held(VK_KEY_S)) {
@@ -123,13 +120,15 @@ void freefly_update()
 
 int keyframes_write()
 {
-    if (num_recs < 0) {
+    const Recorder &r = recorder;
+    if (r.num_recs < 0) {
         fprintf(stderr, "keyframes.h: nothing recorded yet, file not written\n");
         return 0;
     }
-    if (!keyframes_write_file("keyframes.h", nullptr, "00", num_recs, rec_campos, rec_camang, rec_cam_fov)) {
+    if (!keyframes_write_file("keyframes.h", nullptr, "00", r.num_recs, r.rec_campos, r.rec_camang,
+                              r.rec_cam_fov)) {
         fprintf(stderr, "keyframes.h: cannot write (%s); the %d recorded samples are kept in memory\n",
-                strerror(errno), num_recs + 1);
+                strerror(errno), r.num_recs + 1);
         return 0;
     }
     return 1;

@@ -9,7 +9,8 @@
 //         sideways, U/J fov +-0.5, O/L up/down, Numpad 7/1 roll, Numpad 6/4
 //         heading right/left, Numpad 8/2 tilt up/down (0.034 rad per frame)
 //   once: Enter records camera[0] (ignored and left set when full), Space
-//         restarts the clock and entry_time (with at least two samples),
+//         restarts the current entry through restart_entry_clock() (with
+//         at least two samples),
 //         Insert drops the last sample (not below empty), Delete empties the
 //         recording, S writes keyframes.h.
 // Steps are per frame, not scaled by frame time; nothing is clamped.
@@ -17,11 +18,15 @@
 
 enum { MAX_RECS = 500 };
 
-extern int num_recs;                       // index of the last sample; -1 = empty
-extern float rec_campos[MAX_RECS][3];      // camera[0].position per sample
-extern float rec_camang[MAX_RECS][3];      // camera[0].angles per sample, radians
-extern float rec_cam_fov[MAX_RECS];        // camera[0].fov per sample, degrees
-extern float fly_speed;                    // world units per frame; 0.15, 0.6 with Shift
+// The recorder's whole state; `recorder = Recorder{}` is the state at load.
+struct Recorder {
+    int num_recs = -1;                      // index of the last sample; -1 = empty
+    float rec_campos[MAX_RECS][3] = {};     // camera[0].position per sample
+    float rec_camang[MAX_RECS][3] = {};     // camera[0].angles per sample, radians
+    float rec_cam_fov[MAX_RECS] = {};       // camera[0].fov per sample, degrees
+    float fly_speed = 0.15f;                // world units per frame; 0.15, 0.6 with Shift
+};
+extern Recorder recorder;
 
 void freefly_update();
 // Writes the recording as "keyframes.h" in the working directory, replacing

@@ -26,4 +26,10 @@ extern FrameTimes frame_times;        // all 0 at start
 
 extern float scene_clear_colour[3];   // red, green, blue, 0..1; all 0 at start
 
+// True while a walk frame runs inside its 1x1 scissor box (timeline/seek.h).
+// A scene may then leave out drawing whose only effect is pixels, provided it
+// leaves every piece of state (GL state included) as drawing would; false in
+// every frame that is shown.
+extern bool scene_pixels_unseen;
+
 void restart_entry_clock();

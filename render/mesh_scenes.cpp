@@ -56,7 +56,8 @@ static void draw_silhouette(const Mesh &mesh, bool culled)
     if (culled)
         cull_back_faces();
     glVertexPointer(3, GL_FLOAT, 0, mesh.vertices);
-    glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
+    if (!scene_pixels_unseen)   // a walk's unseen frame: the draw would only make pixels
+        glDrawElements(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, mesh.indices);
     if (culled)
         stop_culling();
 }
@@ -120,9 +121,10 @@ void scene_lattice()
     int order[LATTICE_CUBES];
     lattice_order_nearest_first(modelview, order);
     cull_back_faces();
-    for (int c : order)
-        glDrawElements(GL_TRIANGLES, LATTICE_CUBE_VERTICES, GL_UNSIGNED_INT,
-                       identity_indices_lattice + c * LATTICE_CUBE_VERTICES);
+    if (!scene_pixels_unseen)
+        for (int c : order)
+            glDrawElements(GL_TRIANGLES, LATTICE_CUBE_VERTICES, GL_UNSIGNED_INT,
+                           identity_indices_lattice + c * LATTICE_CUBE_VERTICES);
     stop_culling();
     glDisableClientState(GL_NORMAL_ARRAY);
 }
@@ -138,7 +140,8 @@ void scene_car()
     glVertexPointer(3, GL_FLOAT, 0, mesh_car.vertices);
     glNormalPointer(GL_FLOAT, 0, mesh_car.normals);
     cull_back_faces();
-    glDrawElements(GL_TRIANGLES, CAR_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_car);
+    if (!scene_pixels_unseen)
+        glDrawElements(GL_TRIANGLES, CAR_INDEX_COUNT, GL_UNSIGNED_INT, identity_indices_car);
     stop_culling();
     glDisableClientState(GL_NORMAL_ARRAY);
 }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         memset(key_table, 0, sizeof key_table);
-        num_recs = -1;
+        recorder = Recorder{};
         camera[0] = {};
         camera[0].angles = {4.71238f, 0.0f, 0.0f};   // the start-up camera
         camera[0].position = {0.0f, 5.0f, -10.0f};
@@ -89,7 +89,7 @@ TEST_F(FreeFly, DeleteTwoEntersAndSGiveTwoLinesPerArray)
     for (int k = 0; k < 3; k++)
         press(VK_RETURN);
     press(VK_DELETE);
-    EXPECT_EQ(num_recs, -1);
+    EXPECT_EQ(recorder.num_recs, -1);
     press(VK_RETURN);
     camera[0].position.x = 2.5f;
     press(VK_RETURN);
@@ -145,13 +145,13 @@ TEST_F(FreeFly, WrittenHeaderCompilesAndPlaysBack)
 
     for (int k = 0; k < 2; k++) {
         camera_path_play(*path, static_cast<float>(k + 1));
-        EXPECT_EQ(camera[0].position.x, rec_campos[k][0]) << "sample " << k;
-        EXPECT_EQ(camera[0].position.y, rec_campos[k][1]) << "sample " << k;
-        EXPECT_EQ(camera[0].position.z, rec_campos[k][2]) << "sample " << k;
-        EXPECT_NEAR(camera[0].angles.x, rec_camang[k][0], 5e-7) << "sample " << k;   // six decimals
-        EXPECT_EQ(camera[0].angles.y, rec_camang[k][1]) << "sample " << k;
-        EXPECT_EQ(camera[0].angles.z, rec_camang[k][2]) << "sample " << k;
-        EXPECT_EQ(camera[0].fov, rec_cam_fov[k]) << "sample " << k;
+        EXPECT_EQ(camera[0].position.x, recorder.rec_campos[k][0]) << "sample " << k;
+        EXPECT_EQ(camera[0].position.y, recorder.rec_campos[k][1]) << "sample " << k;
+        EXPECT_EQ(camera[0].position.z, recorder.rec_campos[k][2]) << "sample " << k;
+        EXPECT_NEAR(camera[0].angles.x, recorder.rec_camang[k][0], 5e-7) << "sample " << k;   // six decimals
+        EXPECT_EQ(camera[0].angles.y, recorder.rec_camang[k][1]) << "sample " << k;
+        EXPECT_EQ(camera[0].angles.z, recorder.rec_camang[k][2]) << "sample " << k;
+        EXPECT_EQ(camera[0].fov, recorder.rec_cam_fov[k]) << "sample " << k;
     }
     dlclose(library);
 }
@@ -163,13 +163,13 @@ TEST_F(FreeFly, FiveHundredSamplesThenEnterIsLeftSet)
         press(VK_RETURN);
         ASSERT_EQ(key_table[VK_RETURN], 0u);
     }
-    EXPECT_EQ(num_recs, 499);
-    EXPECT_EQ(rec_cam_fov[499], 499.0f);
+    EXPECT_EQ(recorder.num_recs, 499);
+    EXPECT_EQ(recorder.rec_cam_fov[499], 499.0f);
     camera[0].fov = -1;
     press(VK_RETURN);
-    EXPECT_EQ(num_recs, 499);
+    EXPECT_EQ(recorder.num_recs, 499);
     EXPECT_EQ(key_table[VK_RETURN], 1u);
-    EXPECT_EQ(rec_cam_fov[499], 499.0f);
+    EXPECT_EQ(recorder.rec_cam_fov[499], 499.0f);
 }
 
 TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
@@ -240,16 +240,16 @@ TEST_F(FreeFly, EachSteeringKeyForOneFrame)
 TEST_F(FreeFly, ShiftMakesUpMoveFourTimesAsFar)
 {
     press(VK_UP);
-    EXPECT_EQ(fly_speed, 0.15f);
+    EXPECT_EQ(recorder.fly_speed, 0.15f);
     EXPECT_NEAR(camera[0].position.y, 5.0f - 0.15f, 1e-6);
     key_table[VK_SHIFT] = 1;
     press(VK_UP);
-    EXPECT_EQ(fly_speed, 0.6f);
+    EXPECT_EQ(recorder.fly_speed, 0.6f);
     EXPECT_NEAR(camera[0].position.y, 5.0f - 0.75f, 1e-6);
     release(VK_SHIFT);
     release(VK_UP);
     freefly_update();
-    EXPECT_EQ(fly_speed, 0.15f);
+    EXPECT_EQ(recorder.fly_speed, 0.15f);
 }
 
 TEST_F(FreeFly, NumpadEightForTenFramesTiltsUpByPoint34)
@@ -263,19 +263,19 @@ TEST_F(FreeFly, NumpadEightForTenFramesTiltsUpByPoint34)
 TEST_F(FreeFly, InsertDropsTheLastSampleButNeverGoesBelowEmpty)
 {
     press(VK_INSERT);
-    EXPECT_EQ(num_recs, -1);
+    EXPECT_EQ(recorder.num_recs, -1);
     EXPECT_EQ(key_table[VK_INSERT], 0u);
     press(VK_RETURN);
     camera[0].fov = 99;
     press(VK_RETURN);
     press(VK_INSERT);
-    EXPECT_EQ(num_recs, 0);
+    EXPECT_EQ(recorder.num_recs, 0);
     press(VK_INSERT);
     press(VK_INSERT);
-    EXPECT_EQ(num_recs, -1);
+    EXPECT_EQ(recorder.num_recs, -1);
     press(VK_RETURN);   // the next sample lands at index 0 again
-    EXPECT_EQ(num_recs, 0);
-    EXPECT_EQ(rec_cam_fov[0], 99.0f);
+    EXPECT_EQ(recorder.num_recs, 0);
+    EXPECT_EQ(recorder.rec_cam_fov[0], 99.0f);
 }
 
 TEST_F(FreeFly, SOnAnEmptyRecordingLeavesTheFileAlone)
@@ -309,8 +309,8 @@ TEST_F(FreeFly, UnwritableTargetKeepsTheRecordingAndTheOldFile)
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("keyframes.h"), std::string::npos) << said;
-        EXPECT_EQ(num_recs, 1);
-        EXPECT_EQ(rec_campos[1][1], 5.0f);
+        EXPECT_EQ(recorder.num_recs, 1);
+        EXPECT_EQ(recorder.rec_campos[1][1], 5.0f);
         if (c.old_file)
             EXPECT_EQ(read_text("keyframes.h"), "an earlier recording\n");
         else

@@ -5,6 +5,7 @@
 #include "timeline/timeline.h"
 
 float scene_clear_colour[3] = {0.0f, 0.0f, 0.0f};
+bool scene_pixels_unseen = false;
 
 void scene_pass(unsigned texture)
 {

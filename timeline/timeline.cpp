@@ -10,9 +10,25 @@
 
 TimelineState timeline = {};
 FrameTimes frame_times = {};
+TimelineHold timeline_hold = {};
+
+// What the frame draws for a free camera: one pass, as for a spline path.
+static const CameraPath free_camera_drawing = {PATH_SPLINE, nullptr, nullptr, nullptr, nullptr};
+
+const CameraPath &timeline_path(int entry_index)
+{
+    int index = sync_table[entry_index].path_index & 0xFF;
+    if (index < TIMELINE_PATH_SLOTS && timeline_hold.paths[index] != nullptr)
+        return *timeline_hold.paths[index];
+    return camera_paths[index];
+}
 
 void restart_entry_clock()
 {
+    if (timeline_hold.restart_by_author) {
+        timeline_hold.restart_asked = true;
+        return;
+    }
     clock_start();
     frame_times.entry_time = static_cast<float>(clock_seconds());
 }
@@ -20,7 +36,7 @@ void restart_entry_clock()
 float path_position(int entry_index, float entry_time)
 {
     const SyncEntry &entry = sync_table[entry_index];
-    const CameraPath &path = camera_paths[entry.path_index & 0xFF];
+    const CameraPath &path = timeline_path(entry_index);
     float n = static_cast<float>(*path.num_recs);
     float rate = n / entry.end_time;
     if (entry_index == 0)
@@ -84,8 +100,12 @@ void run_frame()
 
     // 3. Camera path.
     SyncEntry &entry = sync_table[timeline.sync_index];
-    const CameraPath &path = camera_paths[entry.path_index & 0xFF];
-    camera_path_play(path, path_position(timeline.sync_index, frame_times.entry_time));
+    const CameraPath &path = timeline_path(timeline.sync_index);
+    CameraState steered = camera[0];
+    if (timeline_hold.camera_free)
+        quat_from_euler(camera[0].angles, camera[0].orientation);
+    else
+        camera_path_play(path, path_position(timeline.sync_index, frame_times.entry_time));
 
     // 4. Shakes, in window order; the strength grows per frame and open window.
     for (const EffectWindow &window : effect_windows) {
@@ -100,7 +120,11 @@ void run_frame()
     }
 
     // 5. Scene: straight to the screen, or both cameras into the render targets.
-    draw_entry_scene(path, entry);
+    draw_entry_scene(timeline_hold.camera_free ? free_camera_drawing : path, entry);
+    if (timeline_hold.camera_free) {
+        camera[0] = steered;   // the shake was for this picture only
+        quat_from_euler(camera[0].angles, camera[0].orientation);
+    }
 
     // 6. Post layers of the entry.
     draw_post_layers(post_layers, entry.effect_flags);

@@ -54,8 +54,30 @@ struct TimelineState {
 extern TimelineState timeline;   // all 0 at start
 
 struct CameraPath;
+enum { TIMELINE_PATH_SLOTS = 29 };   // one per compiled-in camera path
+
+// Author mode's hold on the frame driver. All off (the state at load) in a
+// show run, where run_frame plays exactly the compiled-in script.
+struct TimelineHold {
+    // Path playback skipped: camera[0] keeps what the free-fly step gives it
+    // (only its orientation is refreshed), the scene is drawn as for a spline
+    // path, and shakes show on this frame's picture without staying in the camera.
+    bool camera_free;
+    // Run-time stand-ins for compiled-in paths, by path index; null plays the
+    // compiled-in path. The pointed-to samples must outlive their use here.
+    const CameraPath *paths[TIMELINE_PATH_SLOTS];
+    // Author mode: the recorder's restart (restart_entry_clock) is asked for
+    // here instead of restarting the clock; author mode takes it to the
+    // entry's start, music included.
+    bool restart_by_author;
+    bool restart_asked;
+};
+extern TimelineHold timeline_hold;
 
 void run_frame();
+// The path an entry plays: its stand-in when author mode has set one, else
+// the compiled-in path named by the entry's path_index.
+const CameraPath &timeline_path(int entry_index);
 // Step 5 of run_frame: one scene pass to the screen for a spline path; for a
 // cross-fade path both cameras into RT_VIEW_A / RT_VIEW_B, POST_MASK_CROSSFADE set in
 // the entry, layer brightnesses from the weights, and the screen cleared black.

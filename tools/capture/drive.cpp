@@ -14,11 +14,8 @@
 #include "core/gl.h"
 #include "core/platform.h"
 #include "camera/freefly.h"
-#include "render/fire.h"
-#include "render/intro.h"
-#include "render/mesh.h"
-#include "text/credits.h"
 #include "core/clock.h"
+#include "timeline/seek.h"
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
@@ -26,7 +23,6 @@ static_assert(int(PICTURE_WIDTH) == int(FRAME_WIDTH) && int(PICTURE_HEIGHT) == i
               "the capture reads the show's own picture");
 
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
-static int64_t last_tick = -1;       // ms after the zero point of the last frame drawn; -1 before the first
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
 
@@ -77,7 +73,7 @@ bool capture_open(const CaptureOptions &options, std::string *error)
         return false;
     }
     fire.scale = options.fire_scale;
-    last_tick = -1;
+    seek.last_tick_ms = -1;
     return true;
 }
 
@@ -129,21 +125,14 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
 
     if (!scenes_on)
         glDisable(GL_SCISSOR_TEST);
-    last_tick = tick_ms;
+    seek.last_tick_ms = tick_ms;
     return !quit_requested();
 }
 
 bool lead_in(int64_t shot_ms, double fps, double preroll)
 {
-    int64_t preroll_ms = llround(preroll * 1000.0);
-    int64_t j = static_cast<int64_t>(std::ceil(static_cast<double>(shot_ms - last_tick) * fps / 1000.0)) + 1;
-    FrameInfo info;
-    for (; j >= 1; j--) {
-        int64_t t = shot_ms - llround(static_cast<double>(j) * 1000.0 / fps);
-        if (t <= last_tick || t < 0)
-            continue;
-        if (!draw_frame(t, shot_ms - t <= preroll_ms, &info))
-            return false;
-    }
-    return true;
+    // The engine's walk; a quit request it caused is taken off the queue here.
+    bool ok = seek_walk(shot_ms, fps, preroll);
+    bool quit = quit_requested();
+    return ok && !quit;
 }

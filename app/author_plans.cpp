@@ -1,0 +1,225 @@
+// author_plans.cpp -- author mode's plans on disk: live reload of data/paths/*.txt and the W writer
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/author.h"
+#include "camera/freefly.h"
+#include "camera/path.h"
+#include "timeline/timeline.h"
+
+#ifndef DOVE_SOURCE_TREE
+#define DOVE_SOURCE_TREE ""
+#endif
+
+// Plans read while the show runs, one slot per path; a slot plays once its
+// plan has been read since start.
+static PathPlan plan_scratch;
+static PathPlan loaded_plans[AUTHOR_PLAN_COUNT];
+static int loaded_n[AUTHOR_PLAN_COUNT];
+static CameraPath loaded_paths[AUTHOR_PLAN_COUNT];
+static bool loaded[AUTHOR_PLAN_COUNT];
+
+const char *author_default_source_dir() { return DOVE_SOURCE_TREE; }
+
+static void plan_file_name(int slot, char *out, int size)
+{
+    snprintf(out, static_cast<size_t>(size), "%s/data/paths/path_%02d.txt", author.source_dir, slot);
+}
+
+static PlanStamp stamp_of(const char *file_name)
+{
+    PlanStamp stamp = {};
+    struct stat info;
+    if (stat(file_name, &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<int64_t>(info.st_size);
+    stamp.changed_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    if (info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec > stamp.changed_ns)
+        stamp.changed_ns = static_cast<int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
+    stamp.inode = static_cast<uint64_t>(info.st_ino);
+    return stamp;
+}
+
+static bool same_stamp(const PlanStamp &a, const PlanStamp &b)
+{
+    return a.exists == b.exists && a.size == b.size && a.changed_ns == b.changed_ns && a.inode == b.inode;
+}
+
+const CameraPath *author_plan_path(int slot)
+{
+    if (slot < 0 || slot >= AUTHOR_PLAN_COUNT || !loaded[slot])
+        return nullptr;
+    return &loaded_paths[slot];
+}
+
+void author_plans_start()
+{
+    char name[AUTHOR_PATH_SIZE + 40];
+    for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
+        plan_file_name(slot, name, sizeof name);
+        author.stamps[slot] = stamp_of(name);
+    }
+    author.next_poll_ms = 0;
+}
+
+// Reads every plan again; each one that reads replaces its path.
+static void reload_plans()
+{
+    char name[AUTHOR_PATH_SIZE + 40];
+    int errors = 0;
+    int taken = 0;
+    char first_error[PLAN_ERROR_SIZE] = "";
+    for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
+        plan_file_name(slot, name, sizeof name);
+        if (!plan_read(name, &plan_scratch)) {
+            if (errors == 0)
+                snprintf(first_error, sizeof first_error, "%s", plan_scratch.error);
+            fprintf(stderr, "demo_dove: %s; path %02d keeps playing as it was\n", plan_scratch.error, slot);
+            errors++;
+            continue;
+        }
+        PathPlan &plan = loaded_plans[slot];
+        plan.count = plan_scratch.count;
+        memcpy(plan.campos, plan_scratch.campos, sizeof plan.campos);
+        memcpy(plan.camang, plan_scratch.camang, sizeof plan.camang);
+        memcpy(plan.cam_fov, plan_scratch.cam_fov, sizeof plan.cam_fov);
+        loaded_n[slot] = plan.count - 1;
+        loaded_paths[slot] = {PATH_SPLINE, &loaded_n[slot], &plan.campos[0][0], &plan.camang[0][0], plan.cam_fov};
+        loaded[slot] = true;
+        bool preview_here = timeline_hold.paths[slot] != nullptr && timeline_hold.paths[slot] != &loaded_paths[slot];
+        if (!(author.previewing && preview_here))
+            timeline_hold.paths[slot] = &loaded_paths[slot];
+        taken++;
+    }
+    author.reloads++;
+    author.plan_errors = errors;
+    if (errors > 0) {
+        snprintf(author.notice, sizeof author.notice, "%s", first_error);
+        author.notice_is_error = true;
+    } else {
+        snprintf(author.notice, sizeof author.notice, "plans read again: %d paths", taken);
+        author.notice_is_error = false;
+    }
+}
+
+bool author_poll_plans(uint32_t now_ms)
+{
+    if (author.source_dir[0] == '\0' || static_cast<int32_t>(now_ms - author.next_poll_ms) < 0)
+        return false;
+    author.next_poll_ms = now_ms + AUTHOR_POLL_MS;
+    char name[AUTHOR_PATH_SIZE + 40];
+    bool changed = false;
+    for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
+        plan_file_name(slot, name, sizeof name);
+        PlanStamp stamp = stamp_of(name);
+        if (!same_stamp(stamp, author.stamps[slot]))
+            changed = true;
+        author.stamps[slot] = stamp;
+    }
+    if (!changed)
+        return false;
+    double cpu0 = author_thread_cpu_ms();
+    reload_plans();
+    author.last_reload_cpu_ms = author_thread_cpu_ms() - cpu0;
+    author.last_reload_ms = now_ms;
+    return true;
+}
+
+static int refuse(const char *why)
+{
+    snprintf(author.notice, sizeof author.notice, "W: %.300s", why);
+    author.notice_is_error = true;
+    fprintf(stderr, "demo_dove: %s\n", author.notice);
+    return 0;
+}
+
+// Writes text to file_name whole or not at all: a temporary file beside it,
+// flushed to the disk, then renamed over it.
+static int replace_file(const char *file_name, const char *folder, const char *text, size_t length)
+{
+    char temp_name[AUTHOR_PATH_SIZE + 48];
+    snprintf(temp_name, sizeof temp_name, "%s.tmp", file_name);
+    int fd = open(temp_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = write(fd, text + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == length && fsync(fd) == 0;
+    int reason = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok && rename(temp_name, file_name) != 0) {
+        ok = false;
+        reason = errno;
+    }
+    if (!ok) {
+        unlink(temp_name);
+        errno = reason;
+        return 0;
+    }
+    // The rename itself reaches the disk with the folder.
+    int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return 1;
+}
+
+// Up to 500 samples of about 110 characters, and the heading.
+static char plan_text[MAX_RECS * 128 + 512];
+
+int author_write_plan(int path_index)
+{
+    const Recorder &r = recorder;
+    if (r.num_recs < 0)
+        return refuse("nothing recorded yet; no plan written");
+    char folder[AUTHOR_PATH_SIZE + 16];
+    snprintf(folder, sizeof folder, "%s/data/paths", author.source_dir);
+    struct stat info;
+    if (author.source_dir[0] == '\0' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        char why[2 * AUTHOR_PATH_SIZE + 160];
+        snprintf(why, sizeof why, "no source tree at '%s' (no data/paths there); no plan written",
+                 author.source_dir);
+        return refuse(why);
+    }
+    // Each row as an aim line: the eye is -position, every float printed with
+    // nine significant digits, which reads back as the very same float.
+    size_t used = static_cast<size_t>(snprintf(plan_text, sizeof plan_text,
+        "# path %02d: %d samples recorded in author mode on entry %d; eye, angles (radians), fov (degrees)\n",
+        path_index, r.num_recs + 1, timeline.sync_index));
+    for (int k = 0; k <= r.num_recs; k++) {
+        used += static_cast<size_t>(snprintf(plan_text + used, sizeof plan_text - used,
+            "aim %.9g %.9g %.9g  %.9g %.9g %.9g  %.9g\n",
+            static_cast<double>(0.0f - r.rec_campos[k][0]), static_cast<double>(0.0f - r.rec_campos[k][1]),
+            static_cast<double>(0.0f - r.rec_campos[k][2]), static_cast<double>(r.rec_camang[k][0]),
+            static_cast<double>(r.rec_camang[k][1]), static_cast<double>(r.rec_camang[k][2]),
+            static_cast<double>(r.rec_cam_fov[k])));
+    }
+    char file_name[AUTHOR_PATH_SIZE + 40];
+    plan_file_name(path_index, file_name, sizeof file_name);
+    if (!replace_file(file_name, folder, plan_text, used)) {
+        char why[2 * AUTHOR_PATH_SIZE + 160];
+        snprintf(why, sizeof why, "cannot write %s (%s); no plan written", file_name, strerror(errno));
+        return refuse(why);
+    }
+    snprintf(author.notice, sizeof author.notice, "W: %d samples written to data/paths/path_%02d.txt",
+             r.num_recs + 1, path_index);
+    author.notice_is_error = false;
+    fprintf(stderr, "demo_dove: %s\n", author.notice);
+    return 1;
+}

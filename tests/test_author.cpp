@@ -1,0 +1,562 @@
+// test_author.cpp -- author mode: plans written and read back, live reload, its keys, and landings that match the capture tool
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/author.h"
+#include "app/options.h"
+#include "app/sound.h"
+#include "app/startup.h"
+#include "camera/camera.h"
+#include "camera/freefly.h"
+#include "camera/keyframes.h"
+#include "camera/path.h"
+#include "camera/plan.h"
+#include "core/clock.h"
+#include "core/gl.h"
+#include "core/keys.h"
+#include "support/gl_env.h"
+#include "support/test_files.h"
+#include "timeline/seek.h"
+#include "timeline/timeline.h"
+#include "tools/capture/capture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t wall_ms = 0;
+uint32_t read_wall() { return wall_ms; }
+
+// A recording with samples that differ in every value, sign and magnitude.
+void record_fixture()
+{
+    recorder = Recorder{};
+    const float rows[4][7] = {
+        {-220.584717f, 324.177246f, -46.599434f, 5.086379f, 0.0f, -6.867990f, 61.130005f},
+        {70.8082047f, -115.955643f, 0.0012345f, 4.71238898f, -0.0349f, -29.5123456f, 53.13f},
+        {0.0f, 5.0f, -10.0f, 3.42038298f, 1.734f, 3.2299981f, 174.125f},
+        {1234.5678f, -0.000001f, 11.0f, 7.3999996f, -3.264f, 0.5f, 5.1300001f},
+    };
+    for (int k = 0; k < 4; k++) {
+        recorder.num_recs = k;
+        for (int c = 0; c < 3; c++) {
+            recorder.rec_campos[k][c] = rows[k][c];
+            recorder.rec_camang[k][c] = rows[k][3 + c];
+        }
+        recorder.rec_cam_fov[k] = rows[k][6];
+    }
+}
+
+// A source tree with the show's own 29 plans in data/paths.
+struct PlanTree {
+    TempDir dir;
+    std::string paths;
+    PlanTree()
+    {
+        paths = dir.path + "/data/paths";
+        fs::create_directories(paths);
+        for (const auto &entry : fs::directory_iterator(std::string(DOVE_SOURCE_DIR) + "/data/paths"))
+            fs::copy_file(entry.path(), paths + "/" + entry.path().filename().string());
+    }
+    std::string plan(int index) const
+    {
+        char name[32];
+        snprintf(name, sizeof name, "/path_%02d.txt", index);
+        return paths + name;
+    }
+};
+
+std::string all_but_first_line(const std::string &text) { return text.substr(text.find('\n') + 1); }
+
+class AuthorPlans : public ::testing::Test {
+protected:
+    PlanTree tree;
+    void SetUp() override
+    {
+        author = {};
+        timeline_hold = {};
+        snprintf(author.source_dir, sizeof author.source_dir, "%s", tree.dir.path.c_str());
+        author_plans_start();
+        record_fixture();
+    }
+    void TearDown() override { timeline_hold = {}; }
+};
+
+TEST_F(AuthorPlans, WrittenPlanReadsBackAsTheRecordedSamplesAndPathtoolMakesTheRecordersHeader)
+{
+    ASSERT_EQ(author_write_plan(9), 1) << author.notice;
+    EXPECT_FALSE(file_exists(tree.plan(9) + ".tmp"));
+
+    // The plan gives back every recorded float bit for bit.
+    static PathPlan plan;
+    ASSERT_EQ(plan_read(tree.plan(9).c_str(), &plan), 1) << plan.error;
+    ASSERT_EQ(plan.count, 4);
+    for (int k = 0; k < 4; k++) {
+        for (int c = 0; c < 3; c++) {
+            EXPECT_EQ(plan.campos[k][c], recorder.rec_campos[k][c]) << "sample " << k << " position " << c;
+            EXPECT_EQ(plan.camang[k][c], recorder.rec_camang[k][c]) << "sample " << k << " angle " << c;
+        }
+        EXPECT_EQ(plan.cam_fov[k], recorder.rec_cam_fov[k]) << "sample " << k;
+    }
+
+    // pathtool turns it into exactly the declarations S writes into keyframes.h.
+    std::string header = tree.dir.file("path_09.h");
+    std::string command = std::string(PATHTOOL_EXE) + " " + tree.plan(9) + " 00 " + header;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string recorded = tree.dir.file("keyframes.h");
+    ASSERT_EQ(keyframes_write_file(recorded.c_str(), nullptr, "00", recorder.num_recs, recorder.rec_campos,
+                                   recorder.rec_camang, recorder.rec_cam_fov), 1);
+    EXPECT_EQ(all_but_first_line(read_text(header)), read_text(recorded));
+}
+
+TEST_F(AuthorPlans, WriteRefusesWithoutARecordingOrASourceTreeAndLeavesThePlanAlone)
+{
+    const std::string before = read_text(tree.plan(4));
+    struct Case {
+        const char *what;
+        int num_recs;
+        bool tree_there;
+        const char *notice_part;
+    } cases[] = {
+        {"empty recording", -1, true, "nothing recorded"},
+        {"no source tree", 3, false, "no source tree"},
+    };
+    for (const Case &c : cases) {
+        record_fixture();
+        recorder.num_recs = c.num_recs;
+        std::string dir = c.tree_there ? tree.dir.path : tree.dir.path + "/nowhere";
+        snprintf(author.source_dir, sizeof author.source_dir, "%s", dir.c_str());
+        EXPECT_EQ(author_write_plan(4), 0) << c.what;
+        EXPECT_TRUE(author.notice_is_error) << c.what;
+        EXPECT_NE(strstr(author.notice, c.notice_part), nullptr) << c.what << ": " << author.notice;
+        EXPECT_EQ(read_text(tree.plan(4)), before) << c.what;
+        EXPECT_FALSE(file_exists(tree.plan(4) + ".tmp")) << c.what;
+    }
+}
+
+// The sample the path plays at position 1 (its first) and n + 1 (its last).
+CameraState played(int slot, float position)
+{
+    int entry = -1;
+    for (int i = 0; i < SYNC_ENTRY_COUNT && entry < 0; i++) {
+        if ((sync_table[i].path_index & 0xFF) == slot)
+            entry = i;
+    }
+    camera[0] = {};
+    camera_path_play(timeline_path(entry), position);
+    return camera[0];
+}
+
+TEST_F(AuthorPlans, AChangedPlanReplacesItsPathAndABadOneKeepsTheOldPath)
+{
+    wall_ms = 1000;
+    EXPECT_FALSE(author_poll_plans(wall_ms));   // nothing changed since the start
+    EXPECT_EQ(timeline_hold.paths[5], nullptr);
+
+    write_text(tree.plan(5), "# two samples\naim 1 2 3  4.5 0 -1  60\naim -7 8 -9  4.5 0.25 -2  90\n");
+    wall_ms += AUTHOR_POLL_MS;
+    ASSERT_TRUE(author_poll_plans(wall_ms));
+    ASSERT_NE(timeline_hold.paths[5], nullptr);
+    EXPECT_EQ(*timeline_hold.paths[5]->num_recs, 1);
+    CameraState last = played(5, 2.0f);
+    EXPECT_EQ(last.position.x, 7.0f);
+    EXPECT_EQ(last.position.y, -8.0f);
+    EXPECT_EQ(last.angles.y, 0.25f);
+    EXPECT_EQ(last.fov, 90.0f);
+
+    // Path 12 begins with path 11's samples: a change to 11 reaches 12 too.
+    write_text(tree.plan(11), "aim 10 20 30  4.7 0 0  70\n");
+    wall_ms += AUTHOR_POLL_MS;
+    ASSERT_TRUE(author_poll_plans(wall_ms));
+    EXPECT_EQ(played(12, 1.0f).position.x, -10.0f);
+
+    const CameraPath *kept = timeline_hold.paths[5];
+    write_text(tree.plan(5), "aim 1 2 3  4.5 0 -1  60\n\naim 1 2\n");
+    wall_ms += AUTHOR_POLL_MS;
+    ASSERT_TRUE(author_poll_plans(wall_ms));
+    EXPECT_EQ(timeline_hold.paths[5], kept);
+    EXPECT_EQ(played(5, 2.0f).fov, 90.0f);   // still the two-sample path
+    EXPECT_TRUE(author.notice_is_error);
+    EXPECT_NE(strstr(author.notice, "path_05.txt:3: aim wants EX EY EZ AX AY AZ FOV"), nullptr) << author.notice;
+    EXPECT_EQ(author.plan_errors, 1);
+}
+
+TEST_F(AuthorPlans, APlanEditedOnDiskIsTakenInWithinOneSecond)
+{
+    author_wall = SDL_GetTicks;
+    author.next_poll_ms = SDL_GetTicks() + AUTHOR_POLL_MS;   // as if a poll had just happened
+    auto t0 = std::chrono::steady_clock::now();
+    write_text(tree.plan(20), "aim 0 0 5  4.71 0 0  45\naim 0 0 6  4.71 0 0  45\naim 0 0 7  4.71 0 0  45\n");
+    bool reloaded = false;
+    while (!reloaded && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(2)) {
+        reloaded = author_poll_plans(SDL_GetTicks());   // what each frame does
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_TRUE(reloaded);
+    EXPECT_LT(ms, 1000.0);
+    EXPECT_EQ(*timeline_hold.paths[20]->num_recs, 2);
+    printf("plan change taken in after %.0f ms; reading the 29 plans took %.2f ms of CPU\n", ms,
+           author.last_reload_cpu_ms);
+}
+
+// The show opened in this process, as author mode finds it after start-up.
+class AuthorShow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gl_context_open();
+        static bool started = false;
+        if (!started) {
+            set_virtual_ticks(0);
+            init_demo();
+            started = true;
+        }
+        memset(key_table, 0, sizeof key_table);
+        wall_ms = 5000;
+        author_wall = read_wall;
+        author = {};
+        author.source_dir[0] = '\0';
+    }
+    void start_at(int entry)
+    {
+        ShowOptions options = default_options();
+        options.author = true;
+        options.author_entry = entry;
+        snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
+        author.walk_fps = 2.0;   // the walks of these tests: the capture's rate below
+        author_start(options);
+    }
+    // One turn of the main loop without the swap; returns whether a frame was drawn.
+    bool turn()
+    {
+        bool draw = author_before_frame();
+        if (draw) {
+            freefly_update();
+            run_frame();
+        }
+        author_after_frame(draw);
+        return draw;
+    }
+};
+
+float clock_time_at(int64_t ms) { return static_cast<float>(static_cast<double>(ms) * static_cast<double>(0.001f)); }
+
+std::vector<uint8_t> back_buffer_rgb()
+{
+    glFinish();
+    std::vector<uint8_t> rgba = read_back_buffer(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+    Image image;
+    std::vector<uint8_t> rgb(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * 3);
+    for (size_t i = 0; i < static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT; i++)
+        memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    flip_rows(rgb.data(), FRAME_WIDTH, FRAME_HEIGHT, &image);
+    return image.rgb;
+}
+
+// The capture tool's frame k of a 2 fps capture from tick_ms (walked there at
+// 2 fps with half a second drawn in full).
+std::vector<uint8_t> captured_frame(int64_t tick_ms, const std::string &dir, int k = 0, double fps = 2.0,
+                                    double preroll = 0.5)
+{
+    char args[200];
+    snprintf(args, sizeof args, " --fps %g --preroll %g --start %.3f --end %.3f --frames ", fps, preroll,
+             tick_ms / 1000.0, tick_ms / 1000.0 + (k + 1) / fps);
+    std::string command = std::string(CAPTURE_EXE) + " --run-dir " + DOVE_RUN_DIR + args + dir + " --quiet";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    Image image;
+    std::string error;
+    char name[40];
+    snprintf(name, sizeof name, "/frame_%06d.png", k);
+    EXPECT_TRUE(png_read(dir + name, &image, &error)) << error;
+    return image.rgb;
+}
+
+size_t differing_bytes(const std::vector<uint8_t> &a, const std::vector<uint8_t> &b)
+{
+    if (a.size() != b.size())
+        return SIZE_MAX;
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i++)
+        n += a[i] != b[i];
+    return n;
+}
+
+TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
+{
+    const int entry = 21;   // a fire entry: the simulation carries from frame to frame
+    start_at(entry);
+    author.overlay = false;
+    const int64_t start_ms = author_entry_start_ms(entry);
+    TempDir dir;
+    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path);
+
+    // Landed on the entry's first frame.
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(timeline.sync_index, entry);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "landing";
+
+    // Away and back again: the rewind leaves nothing of the detour.
+    key_table[VK_NEXT] = 1;
+    turn();
+    EXPECT_EQ(timeline.sync_index, entry + 1);
+    key_table[VK_PRIOR] = 1;
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(timeline.sync_index, entry);
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "back from the next entry";
+
+    // Past the entry's end the loop brings the same first frame back.
+    float end = sync_table[entry].end_time;
+    wall_ms += static_cast<uint32_t>((end - frame_times.absolute_time) * 1000.0f) + 40;
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(timeline.sync_index, entry);
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "looped";
+
+    // Pausing in a landing turn keeps that frame; the held turns show it and draw nothing.
+    key_table[VK_PRIOR] = 1;   // to entry 20 ...
+    turn();
+    key_table[VK_NEXT] = 1;    // ... and back, pausing in the landing turn
+    key_table[VK_KEY_P] = 1;
+    ASSERT_TRUE(turn());
+    EXPECT_TRUE(author.paused);
+    float frozen = frame_times.absolute_time;
+    wall_ms += 3000;
+    glClearColor(0.2f, 0.9f, 0.1f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);   // what a swap may leave
+    EXPECT_FALSE(turn());
+    EXPECT_EQ(static_cast<float>(clock_seconds()), frozen);
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "paused";
+
+    key_table[VK_KEY_P] = 1;
+    ASSERT_TRUE(turn());
+    EXPECT_FALSE(author.paused);
+    EXPECT_EQ(frame_times.absolute_time, frozen);   // the paused seconds never reach the clock
+    wall_ms += 100;
+    ASSERT_TRUE(turn());
+    EXPECT_NEAR(frame_times.absolute_time - frozen, 0.1f, 0.0015f);
+    author_stop();
+}
+
+TEST_F(AuthorShow, AWalkThroughFireEntriesLeavesWhatDrawingThemInFullLeaves)
+{
+    // Entry 31 is the next fire after entries 20..23: its picture shows the
+    // simulation those entries advanced. The capture draws every frame from
+    // 110 s on in full (heads, figures, cars, fire, lattices); author mode
+    // walks them unseen.
+    const int entry = 31;
+    const int64_t start_ms = author_entry_start_ms(entry);
+    TempDir dir;
+    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 0, 5.0, (start_ms - 110000) / 1000.0);
+    author.walk_fps = 5.0;
+    ShowOptions options = default_options();
+    options.author = true;
+    options.author_entry = entry;
+    snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
+    author_start(options);
+    author.overlay = false;
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(timeline.sync_index, entry);
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u);
+    author_stop();
+}
+
+TEST_F(AuthorShow, KeysActOncePerPressThroughTheKeyTable)
+{
+    start_at(3);
+    struct Case {
+        int key;
+        bool AuthorState::*flag;
+        bool after_one_press;
+    } cases[] = {
+        {VK_KEY_P, &AuthorState::paused, true},   {VK_KEY_L, &AuthorState::looping, false},
+        {VK_KEY_F, &AuthorState::flying, true},   {VK_KEY_H, &AuthorState::help, true},
+        {VK_TAB, &AuthorState::overlay, false},
+    };
+    for (const Case &c : cases) {
+        key_table[c.key] = 1;
+        author_keys();
+        EXPECT_EQ(author.*c.flag, c.after_one_press) << "key " << c.key;
+        EXPECT_EQ(key_table[c.key], 0u) << "key " << c.key << " is consumed";
+        author_keys();   // no second key-down message: nothing more happens
+        EXPECT_EQ(author.*c.flag, c.after_one_press) << "key " << c.key;
+        key_table[c.key] = 1;
+        author_keys();
+        EXPECT_EQ(author.*c.flag, !c.after_one_press) << "key " << c.key << " again";
+    }
+
+    // While flying, L is the free camera's sink key and leaves the loop alone.
+    author_set_fly(true);
+    EXPECT_TRUE(timeline_hold.camera_free);
+    bool looping = author.looping;
+    float z = camera[0].position.z;
+    key_table[VK_KEY_L] = 1;
+    author_keys();
+    EXPECT_EQ(author.looping, looping);
+    freefly_update();
+    EXPECT_EQ(key_table[VK_KEY_L], 1u);   // held: a steering key
+    EXPECT_FLOAT_EQ(camera[0].position.z, z + 0.15f);
+    author_set_fly(false);
+    EXPECT_FALSE(timeline_hold.camera_free);
+    author_stop();
+}
+
+TEST_F(AuthorShow, FlyingKeepsTheSteeredCameraAndPreviewPlaysTheRecordingAsTheEntrysPath)
+{
+    start_at(4);   // path 4, two samples
+    turn();
+    CameraState from_path = camera[0];
+    author_set_fly(true);
+    key_table[VK_UP] = 1;
+    turn();
+    turn();
+    key_table[VK_UP] = 0;
+    // Two frames forward from where the path left the camera, no path playback.
+    EXPECT_NEAR(camera[0].position.y, from_path.position.y - 2 * 0.15f * std::cos(from_path.angles.z), 1e-4);
+    EXPECT_NEAR(camera[0].position.x, from_path.position.x - 2 * 0.15f * std::sin(from_path.angles.z), 1e-4);
+
+    record_fixture();
+    author_set_preview(true);
+    EXPECT_FALSE(author.flying);
+    EXPECT_FALSE(timeline_hold.camera_free);
+    turn();   // the entry's first frame: sample 0 of the recording
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
+    EXPECT_EQ(camera[0].position.x, recorder.rec_campos[0][0]);
+    EXPECT_EQ(camera[0].fov, recorder.rec_cam_fov[0]);
+    // At the entry's speed: position = entry_time * 18 * n / end_time + 1, n the recording's.
+    float rate = 18.0f * 3.0f / sync_table[4].end_time;
+    wall_ms += static_cast<uint32_t>(std::lround(2.0f / rate * 1000.0f));
+    turn();
+    EXPECT_NEAR(path_position(4, frame_times.entry_time), 3.0f, 0.01f);
+    EXPECT_NEAR(camera[0].fov, recorder.rec_cam_fov[2], 1.0f);   // sample 2 sits at position 3
+    author_set_preview(false);
+    EXPECT_EQ(timeline_hold.paths[4], nullptr);   // no plan read: the compiled-in path again
+    author_stop();
+}
+
+// The GL state a frame could inherit: enables, blending, textures, colour,
+// matrices, viewport and scissor, as one list of numbers.
+std::vector<float> gl_state()
+{
+    static const GLenum enables[] = {GL_BLEND, GL_CULL_FACE, GL_DEPTH_TEST, GL_LIGHTING, GL_TEXTURE_2D,
+                                     GL_SCISSOR_TEST, GL_ALPHA_TEST, GL_FOG, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T};
+    static const struct { GLenum name; int count; } values[] = {
+        {GL_BLEND_SRC, 1}, {GL_BLEND_DST, 1}, {GL_TEXTURE_BINDING_2D, 1}, {GL_ACTIVE_TEXTURE, 1},
+        {GL_MATRIX_MODE, 1}, {GL_CURRENT_COLOR, 4}, {GL_VIEWPORT, 4}, {GL_SCISSOR_BOX, 4},
+        {GL_PROJECTION_MATRIX, 16}, {GL_MODELVIEW_MATRIX, 16}, {GL_TEXTURE_MATRIX, 16}, {GL_DEPTH_FUNC, 1},
+        {GL_CULL_FACE_MODE, 1}, {GL_FRONT_FACE, 1}, {GL_POINT_SIZE, 1},
+    };
+    std::vector<float> out;
+    for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE0_ARB}) {
+        glActiveTextureARB(unit);
+        for (GLenum e : enables)
+            out.push_back(glIsEnabled(e) ? 1.0f : 0.0f);
+        GLint env = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+        out.push_back(static_cast<float>(env));
+    }
+    for (const auto &v : values) {
+        float buffer[16] = {};
+        glGetFloatv(v.name, buffer);
+        out.insert(out.end(), buffer, buffer + v.count);
+    }
+    return out;
+}
+
+TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
+{
+    const int entry = 26;   // lattice, culling and blending of its own
+    start_at(entry);
+    author.overlay = true;
+    author.help = true;
+    const int64_t start_ms = author_entry_start_ms(entry);
+    TempDir dir;
+    const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 1);
+
+    // The landing frame, with the status line and the help over it.
+    ASSERT_TRUE(author_before_frame());
+    freefly_update();
+    run_frame();
+    const std::vector<float> before = gl_state();
+    author_after_frame(true);
+    EXPECT_EQ(gl_state(), before);
+    std::vector<uint8_t> with_overlay = back_buffer_rgb();
+    // Text in the status band at the bottom: white pixels.
+    int white = 0;
+    for (int y = FRAME_HEIGHT - 40; y < FRAME_HEIGHT; y++) {
+        for (int x = 0; x < FRAME_WIDTH; x++) {
+            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * FRAME_WIDTH + x) * 3];
+            white += p[0] > 200 && p[1] > 200 && p[2] > 200;
+        }
+    }
+    EXPECT_GT(white, 200);
+
+    author.overlay = false;
+    author.help = false;
+    wall_ms += 500;   // the capture's next frame
+    ASSERT_TRUE(turn());
+    EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u);
+    author_stop();
+}
+
+TEST_F(AuthorShow, MusicPlaysFromTheLandingTimeAndPausesWithThePicture)
+{
+    ASSERT_NE(sound_sample, nullptr);
+    ASSERT_GE(sound_channel, 0);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    const size_t frame_bytes = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    struct Case {
+        double seconds;
+        bool paused;
+        bool playing;
+    } cases[] = {
+        {160.25, false, true}, {0.0, false, true}, {3.5, true, true}, {400.0, false, false}, {-2.0, false, true},
+    };
+    for (const Case &c : cases) {
+        sound_pause(c.paused);
+        sound_seek(c.seconds);
+        EXPECT_EQ(Mix_Playing(sound_channel) != 0, c.playing) << c.seconds;
+        if (!c.playing)
+            continue;
+        Mix_Chunk *chunk = Mix_GetChunk(sound_channel);
+        ASSERT_NE(chunk, nullptr);
+        double from = c.seconds > 0.0 ? c.seconds : 0.0;
+        size_t offset = static_cast<size_t>(from * frequency) * frame_bytes;
+        EXPECT_EQ(static_cast<size_t>(chunk->abuf - sound_sample->abuf), offset) << c.seconds;
+        EXPECT_EQ(chunk->alen, sound_sample->alen - offset) << c.seconds;
+        EXPECT_EQ(Mix_Paused(sound_channel) != 0, c.paused) << c.seconds;
+    }
+    sound_pause(false);
+    EXPECT_EQ(Mix_Paused(sound_channel), 0);
+}
+
+TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
+{
+    start_at(9);
+    turn();
+    wall_ms += 1500;
+    turn();
+    EXPECT_NEAR(frame_times.entry_time, 1.5f, 0.002f);
+    record_fixture();
+    key_table[VK_SPACE] = 1;
+    turn();   // the recorder asks, the frame is still drawn where it was
+    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    turn();   // then author mode lands on the entry's start
+    EXPECT_EQ(timeline.sync_index, 9);
+    EXPECT_EQ(frame_times.entry_time, 0.0f);
+    EXPECT_EQ(frame_times.absolute_time, clock_time_at(author_entry_start_ms(9)));
+    author_stop();
+}
+
+}  // namespace
