@@ -15,6 +15,7 @@
 #include "core/platform.h"
 #include "camera/freefly.h"
 #include "core/clock.h"
+#include "render/fire.h"
 #include "timeline/seek.h"
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
