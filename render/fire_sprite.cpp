@@ -215,11 +215,13 @@ static bool init_target()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    int bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     gl2.gen_framebuffers(1, &fire_sprite.framebuffer);
     gl2.bind_framebuffer(GL_FRAMEBUFFER, fire_sprite.framebuffer);
     gl2.framebuffer_texture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FIRE_TARGET_TEXTURE, 0);
     bool complete = gl2.check_framebuffer(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    gl2.bind_framebuffer(GL_FRAMEBUFFER, 0);
+    gl2.bind_framebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(bound));
     return complete;
 }
 
@@ -343,6 +345,7 @@ void fire_sprite_begin(int scale)
     if (s.path == 0)
         fire_sprite_init();   // a caller that skipped fire_init (tests)
     glGetIntegerv(GL_VIEWPORT, s.viewport);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.frame_framebuffer);
     s.scissor_was_on = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_POINT_SMOOTH);
 
@@ -390,7 +393,7 @@ static void composite()
 {
     FireSpriteState &s = fire_sprite;
     const int *vp = s.viewport;
-    gl2.bind_framebuffer(GL_FRAMEBUFFER, 0);
+    gl2.bind_framebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(s.frame_framebuffer));
     glViewport(vp[0], vp[1], vp[2], vp[3]);
     if (s.scissor_was_on)
         glEnable(GL_SCISSOR_TEST);

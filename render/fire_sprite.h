@@ -58,6 +58,7 @@ struct FireSpriteState {
     int scale;                 // 1, 2 or 4
     float vertex_alpha;        // the alpha each point's colour carries on this path
     int viewport[4];           // the frame's viewport
+    int frame_framebuffer;     // the framebuffer the frame is drawn into, bound again after the target
     int rect[4];               // screen rectangle drawn: x, y, width, height; width 0 = nothing visible
     bool scissor_was_on;
 };
