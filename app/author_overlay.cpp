@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "app/author.h"
+#include "core/frame.h"
 #include "camera/freefly.h"
 #include "camera/path.h"
 #include "core/clock.h"
@@ -12,7 +13,7 @@
 #include "text/font.h"
 #include "timeline/timeline.h"
 
-enum { PAUSED_FRAME_TEXTURE = 123, FRAME_W = 1024, FRAME_H = 768, LINE_PIXELS = 20 };
+enum { FRAME_W = 1024, FRAME_H = 768, LINE_PIXELS = 20 };
 
 static bool paused_texture_made = false;
 

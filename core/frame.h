@@ -16,7 +16,15 @@
 
 enum { SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768 };   // the window and its viewport
 enum { RENDER_TARGET_SIZE = 512 };                   // side of a render-target texture
-enum { RT_VIEW_A = 121, RT_VIEW_B = 122 };           // render-target texture names
+// Texture names are fixed, never generated; every one above the texture set
+// (1..6) is listed here so that no two owners pick the same number.
+enum {
+    RT_VIEW_A            = 121,   // cross-fade render targets
+    RT_VIEW_B            = 122,
+    FIRE_TARGET_TEXTURE  = 123,   // the fire's reduced-resolution target
+    FIRE_PROFILE_TEXTURE = 124,   // the fire's sprite profile where shaders are missing
+    PAUSED_FRAME_TEXTURE = 125,   // author mode: the frame held while paused
+};
 
 struct FrameTimes {
     float entry_time;      // s since the current entry began

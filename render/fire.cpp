@@ -193,6 +193,24 @@ void fire_draw(const FireGrid &grid)
     // blending rounds the point's whole contribution away.
     const float visible_from = (fire_invisible_byte() + 0.5f) / 255.0f;
     const float alpha = fire_sprite.vertex_alpha;
+    if (scene_pixels_unseen) {
+        // A walk's unseen frame: the points would only make pixels; set the
+        // current colour the last drawn point would leave, and nothing else.
+        for (int z = FIRE_D - 1; z >= 0; z--)
+            for (int y = FIRE_H - 1; y >= 0; y--)
+                for (int x = FIRE_W - 1; x >= 0; x--) {
+                    int32_t v = grid[cell(x, y, z)];
+                    if (v <= 0)
+                        continue;
+                    int index = v > last - base ? last : base + v;
+                    const float *rgb = fire_colours[index];
+                    if (rgb[0] < visible_from && rgb[1] < visible_from && rgb[2] < visible_from)
+                        continue;
+                    glColor4f(rgb[0], rgb[1], rgb[2], alpha);
+                    return;
+                }
+        return;
+    }
     glBegin(GL_POINTS);
     for (int z = 0; z < FIRE_D; z++)
         for (int y = 0; y < FIRE_H; y++)

@@ -34,7 +34,9 @@
 // blending even at the profile's centre is skipped: it could not change a
 // pixel. On the shader path the points go into a reduced-resolution target
 // (a quarter, or half for a far view; fire.scale forces one) that is added
-// back over the fire's screen rectangle.
+// back over the fire's screen rectangle. In a walk's unseen frames
+// (scene_pixels_unseen) no point is drawn: only the colour the last drawn
+// point would leave is set.
 // fire_render leaves blending on with (GL_SRC_ALPHA, GL_ONE), point smoothing
 // and point sprites off, depth test, lighting and texturing (and texture
 // generation) off on both units, unit 0 active, program 0, point size 1.

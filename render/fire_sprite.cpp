@@ -347,6 +347,7 @@ void fire_sprite_begin(int scale)
     glGetIntegerv(GL_VIEWPORT, s.viewport);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.frame_framebuffer);
     s.scissor_was_on = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, s.scissor_box);
     glDisable(GL_POINT_SMOOTH);
 
     if (s.path == FIRE_SPRITE_TEXTURE) {
@@ -395,6 +396,7 @@ static void composite()
     const int *vp = s.viewport;
     gl2.bind_framebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(s.frame_framebuffer));
     glViewport(vp[0], vp[1], vp[2], vp[3]);
+    glScissor(s.scissor_box[0], s.scissor_box[1], s.scissor_box[2], s.scissor_box[3]);
     if (s.scissor_was_on)
         glEnable(GL_SCISSOR_TEST);
     if (s.rect[2] == 0)

@@ -31,9 +31,10 @@
 // viewport and scissor as it found them. It changes the clear colour.
 #pragma once
 
+#include "core/frame.h"   // FIRE_TARGET_TEXTURE, FIRE_PROFILE_TEXTURE
+
 #include <cstdint>
 
-enum { FIRE_TARGET_TEXTURE = 123, FIRE_PROFILE_TEXTURE = 124 };   // fixed texture names
 enum { FIRE_PROFILE_SIZE = 64 };                                  // texels across the fallback profile
 enum { FIRE_SPRITE_SHADER = 1, FIRE_SPRITE_TEXTURE = 2 };
 
@@ -61,6 +62,7 @@ struct FireSpriteState {
     int frame_framebuffer;     // the framebuffer the frame is drawn into, bound again after the target
     int rect[4];               // screen rectangle drawn: x, y, width, height; width 0 = nothing visible
     bool scissor_was_on;
+    int scissor_box[4];        // the caller's scissor box, put back after the target's clear
 };
 extern FireSpriteState fire_sprite;
 
