@@ -184,48 +184,47 @@ void fire_step(FireGrid &src, FireGrid &dst, float t)
         }
 }
 
-void fire_draw(const FireGrid &grid)
+// The colour of a cell's point, or null when the cell draws nothing: it is
+// cold, or its colour bytes all stay at or below fire_invisible_byte(), so
+// even at the centre of the sprite, where its alpha is highest, 8-bit blending
+// rounds the point's whole contribution away.
+static const float *point_colour(int32_t v)
 {
+    static const float visible_from = (fire_invisible_byte() + 0.5f) / 255.0f;
+    if (v <= 0)
+        return nullptr;
     const int last = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES - 1;
     const int base = fire.palette_index * FIRE_PALETTE_ENTRIES;
-    // A colour whose bytes all stay at or below this adds 0 to every pixel,
-    // even at the centre of the sprite where its alpha is highest: 8-bit
-    // blending rounds the point's whole contribution away.
-    const float visible_from = (fire_invisible_byte() + 0.5f) / 255.0f;
+    // Heat beyond the table (late sets, hot cells) takes the last colour.
+    const float *rgb = fire_colours[v > last - base ? last : base + v];
+    if (rgb[0] < visible_from && rgb[1] < visible_from && rgb[2] < visible_from)
+        return nullptr;
+    return rgb;
+}
+
+void fire_draw(const FireGrid &grid)
+{
     const float alpha = fire_sprite.vertex_alpha;
     if (scene_pixels_unseen) {
         // A walk's unseen frame: the points would only make pixels; set the
         // current colour the last drawn point would leave, and nothing else.
         for (int z = FIRE_D - 1; z >= 0; z--)
             for (int y = FIRE_H - 1; y >= 0; y--)
-                for (int x = FIRE_W - 1; x >= 0; x--) {
-                    int32_t v = grid[cell(x, y, z)];
-                    if (v <= 0)
-                        continue;
-                    int index = v > last - base ? last : base + v;
-                    const float *rgb = fire_colours[index];
-                    if (rgb[0] < visible_from && rgb[1] < visible_from && rgb[2] < visible_from)
-                        continue;
-                    glColor4f(rgb[0], rgb[1], rgb[2], alpha);
-                    return;
-                }
+                for (int x = FIRE_W - 1; x >= 0; x--)
+                    if (const float *rgb = point_colour(grid[cell(x, y, z)])) {
+                        glColor4f(rgb[0], rgb[1], rgb[2], alpha);
+                        return;
+                    }
         return;
     }
     glBegin(GL_POINTS);
     for (int z = 0; z < FIRE_D; z++)
         for (int y = 0; y < FIRE_H; y++)
-            for (int x = 0; x < FIRE_W; x++) {
-                int32_t v = grid[cell(x, y, z)];
-                if (v <= 0)
-                    continue;
-                // Heat beyond the table (late sets, hot cells) takes the last colour.
-                int index = v > last - base ? last : base + v;
-                const float *rgb = fire_colours[index];
-                if (rgb[0] < visible_from && rgb[1] < visible_from && rgb[2] < visible_from)
-                    continue;
-                glColor4f(rgb[0], rgb[1], rgb[2], alpha);
-                glVertex3f(x - 10.0f, y - 10.0f, z - 25.0f);
-            }
+            for (int x = 0; x < FIRE_W; x++)
+                if (const float *rgb = point_colour(grid[cell(x, y, z)])) {
+                    glColor4f(rgb[0], rgb[1], rgb[2], alpha);
+                    glVertex3f(x - 10.0f, y - 10.0f, z - 25.0f);
+                }
     glEnd();
 }
 

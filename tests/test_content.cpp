@@ -99,14 +99,14 @@ const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AU
 TEST(Content, TheShowStartedFromAnotherFolderPlaysItsOwnContent)
 {
     TempDir elsewhere;
-    ChildSpec spec;
-    spec.argv = {show, "--no-sound"};
-    spec.cwd = elsewhere.path;
-    spec.env = offscreen;
-    spec.wait_for = "playing from";
-    spec.send_signal = SIGTERM;
-    spec.signal_delay_s = 3.0;
-    ChildRun run = run_child(spec);
+    ChildLaunch launch;
+    launch.argv = {show, "--no-sound"};
+    launch.cwd = elsewhere.path;
+    launch.env = offscreen;
+    launch.wait_for = "playing from";
+    launch.send_signal = SIGTERM;
+    launch.signal_delay_s = 3.0;
+    ChildRun run = run_child(launch);
     ASSERT_TRUE(run.saw_text) << run.err;
     EXPECT_EQ(run.first_err_line(), "Demo DOve: the working folder has no content; playing from " +
                                         real(DOVE_RUN_DIR) + " (keyframes.h is written there)");
@@ -118,7 +118,7 @@ TEST(Content, TheShowStartedFromAnotherFolderPlaysItsOwnContent)
 TEST(Content, TheInstalledTreeHoldsEverythingAndPlays)
 {
     TempDir prefix, elsewhere;
-    ChildSpec install;
+    ChildLaunch install;
     install.argv = {CMAKE_COMMAND, "--install", DOVE_BINARY_DIR, "--prefix", prefix.path};
     ChildRun installed = run_child(install);
     ASSERT_TRUE(installed.exited && installed.status == 0) << installed.out << installed.err;
@@ -138,7 +138,7 @@ TEST(Content, TheInstalledTreeHoldsEverythingAndPlays)
     EXPECT_EQ(icon.substr(1, 3), "PNG");
     EXPECT_EQ(icon.substr(16, 8), std::string("\0\0\1\0\0\0\1\0", 8));
 
-    ChildSpec play;
+    ChildLaunch play;
     play.argv = {prefix.file("bin/demo_dove"), "--no-sound"};
     play.cwd = elsewhere.path;
     play.env = offscreen;

@@ -108,17 +108,17 @@ TEST(Exits, EveryWayOutEndsWithItsStatusAndFirstLineAndPutsTheDesktopBack)
         lay_out(dir.path, c.content);
         if (c.spoil)
             c.spoil(dir.path);
-        ChildSpec spec;
-        spec.argv = {dir.file("demo_dove")};
-        spec.argv.insert(spec.argv.end(), c.args.begin(), c.args.end());
-        spec.cwd = dir.path;
-        spec.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime.path,
+        ChildLaunch launch;
+        launch.argv = {dir.file("demo_dove")};
+        launch.argv.insert(launch.argv.end(), c.args.begin(), c.args.end());
+        launch.cwd = dir.path;
+        launch.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime.path,
                     "LD_PRELOAD=" SDL_TRACE_LIBRARY, "SDL_TRACE_FILE=" + dir.file("trace.txt")};
-        spec.env.insert(spec.env.end(), c.env.begin(), c.env.end());
-        spec.send_signal = c.signal;
-        spec.signal_delay_s = 3.0;
-        spec.timeout_s = 60.0;
-        ChildRun run = run_child(spec);
+        launch.env.insert(launch.env.end(), c.env.begin(), c.env.end());
+        launch.send_signal = c.signal;
+        launch.signal_delay_s = 3.0;
+        launch.timeout_s = 60.0;
+        ChildRun run = run_child(launch);
 
         ASSERT_FALSE(run.timed_out) << run.err;
         ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err;

@@ -17,7 +17,7 @@ std::string ChildRun::first_err_line() const
     return end == std::string::npos ? err : err.substr(0, end);
 }
 
-ChildRun run_child(const ChildSpec &spec)
+ChildRun run_child(const ChildLaunch &launch)
 {
     ChildRun run;
     int out_pipe[2], err_pipe[2];
@@ -30,9 +30,9 @@ ChildRun run_child(const ChildSpec &spec)
         dup2(err_pipe[1], 2);
         close(out_pipe[0]);
         close(err_pipe[0]);
-        if (!spec.cwd.empty() && chdir(spec.cwd.c_str()) != 0)
+        if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0)
             _exit(126);
-        for (const std::string &e : spec.env) {
+        for (const std::string &e : launch.env) {
             size_t eq = e.find('=');
             std::string name = e.substr(0, eq), value = eq == std::string::npos ? "" : e.substr(eq + 1);
             if (value.empty())
@@ -41,7 +41,7 @@ ChildRun run_child(const ChildSpec &spec)
                 setenv(name.c_str(), value.c_str(), 1);
         }
         std::vector<char *> args;
-        for (const std::string &a : spec.argv)
+        for (const std::string &a : launch.argv)
             args.push_back(const_cast<char *>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
@@ -60,7 +60,7 @@ ChildRun run_child(const ChildSpec &spec)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
     while (open_fds > 0) {
-        if (elapsed() > spec.timeout_s) {
+        if (elapsed() > launch.timeout_s) {
             kill(pid, SIGKILL);
             run.timed_out = true;
             break;
@@ -80,16 +80,16 @@ ChildRun run_child(const ChildSpec &spec)
             }
             (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(n));
         }
-        if (!spec.wait_for.empty() && !run.saw_text && run.err.find(spec.wait_for) != std::string::npos) {
+        if (!launch.wait_for.empty() && !run.saw_text && run.err.find(launch.wait_for) != std::string::npos) {
             run.saw_text = true;
             seen_at = elapsed();
         }
-        if (spec.wait_for.empty() && spec.send_signal != 0 && !run.saw_text) {
+        if (launch.wait_for.empty() && launch.send_signal != 0 && !run.saw_text) {
             run.saw_text = true;   // no text to wait for: the delay counts from the start
             seen_at = 0.0;
         }
-        if (run.saw_text && spec.send_signal != 0 && !signalled && elapsed() >= seen_at + spec.signal_delay_s) {
-            kill(pid, spec.send_signal);
+        if (run.saw_text && launch.send_signal != 0 && !signalled && elapsed() >= seen_at + launch.signal_delay_s) {
+            kill(pid, launch.send_signal);
             signalled = true;
         }
     }
@@ -98,7 +98,7 @@ ChildRun run_child(const ChildSpec &spec)
             close(f.fd);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (elapsed() > spec.timeout_s && !run.timed_out) {
+        if (elapsed() > launch.timeout_s && !run.timed_out) {
             kill(pid, SIGKILL);
             run.timed_out = true;
         }

@@ -23,7 +23,7 @@ struct ChildRun {
     std::string first_err_line() const;
 };
 
-struct ChildSpec {
+struct ChildLaunch {
     std::vector<std::string> argv;
     std::string cwd;
     std::vector<std::string> env;
@@ -33,4 +33,4 @@ struct ChildSpec {
     double timeout_s = 60.0;
 };
 
-ChildRun run_child(const ChildSpec &spec);
+ChildRun run_child(const ChildLaunch &launch);

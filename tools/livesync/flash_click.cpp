@@ -65,12 +65,12 @@ int main()
     }
     SDL_Window *window = SDL_CreateWindow("flash_click", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    pa_sample_spec spec = {PA_SAMPLE_S16NE, RATE, 2};
+    pa_sample_spec format = {PA_SAMPLE_S16NE, RATE, 2};
     pa_buffer_attr attr = {static_cast<uint32_t>(-1), static_cast<uint32_t>(BLOCK * 4 * 8), static_cast<uint32_t>(-1),
                            static_cast<uint32_t>(-1), static_cast<uint32_t>(-1)};
     int error = 0;
     pa_simple *stream =
-        pa_simple_new(nullptr, "flash_click", PA_STREAM_PLAYBACK, nullptr, "clicks", &spec, nullptr, &attr, &error);
+        pa_simple_new(nullptr, "flash_click", PA_STREAM_PLAYBACK, nullptr, "clicks", &format, nullptr, &attr, &error);
     if (context == nullptr || stream == nullptr) {
         fprintf(stderr, "flash_click: %s\n", context == nullptr ? SDL_GetError() : "no PulseAudio stream");
         return 1;
