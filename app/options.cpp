@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "timeline/timeline.h"
+
 ShowOptions show_options = default_options();
 char options_error[256];
 
@@ -68,6 +70,21 @@ static bool parse_size(const char *text, int *width, int *height)
     return true;
 }
 
+// A number 0..last (a whole one when whole; otherwise a show time, which is a
+// float, below last as a float), the whole text.
+static bool parse_number(const char *text, bool whole, double last, double *out)
+{
+    char *end = nullptr;
+    errno = 0;
+    double n = strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(n) || n < 0.0)
+        return false;
+    if (whole ? (n != std::floor(n) || n > last) : static_cast<float>(n) >= static_cast<float>(last))
+        return false;
+    *out = n;
+    return true;
+}
+
 static bool apply_flag(const char *name, ShowOptions *o)
 {
     if (strcmp(name, "--help") == 0)             o->help = true;
@@ -106,27 +123,21 @@ OptionsResult parse_options(int argc, const char *const *argv, ShowOptions *out)
                 i++;
             }
             break;
-        case ARG_INT: {
-            if (value == nullptr)
-                return bad("%s needs a number", arg);
-            char *end = nullptr;
-            errno = 0;
-            long n = strtol(value, &end, 10);
-            if (end == value || *end != '\0' || errno != 0 || n < 0 || n > 86)
-                return bad("--entry: '%s' is not an entry number 0..86", value);
-            o.author_entry = static_cast<int>(n);
-            i++;
-            break;
-        }
+        case ARG_INT:
         case ARG_SECONDS: {
+            // --entry takes a whole entry number, --at a show time before the end.
+            const bool whole = row->argument == ARG_INT;
+            const double last = whole ? SYNC_ENTRY_COUNT - 1 : sync_table[SYNC_ENTRY_COUNT - 1].end_time;
+            double n = 0.0;
             if (value == nullptr)
-                return bad("%s needs a time in seconds", arg);
-            char *end = nullptr;
-            errno = 0;
-            double t = strtod(value, &end);
-            if (end == value || *end != '\0' || errno != 0 || !std::isfinite(t) || t < 0.0 || t >= 319.44)
-                return bad("--at: '%s' is not a show time 0..319.44 seconds", value);
-            o.author_at = static_cast<float>(t);
+                return bad(whole ? "%s needs a number" : "%s needs a time in seconds", arg);
+            if (!parse_number(value, whole, last, &n))
+                return bad(whole ? "--entry: '%s' is not an entry number 0..86"
+                                 : "--at: '%s' is not a show time 0..319.44 seconds", value);
+            if (whole)
+                o.author_entry = static_cast<int>(n);
+            else
+                o.author_at = static_cast<float>(n);
             i++;
             break;
         }
