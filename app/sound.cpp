@@ -10,8 +10,7 @@
 
 #include "core/clock.h"
 
-Mix_Chunk *sound_sample = nullptr;
-int sound_channel = 0;
+Mix_Music *sound_music = nullptr;
 AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, SOUND_BUFFER_SAMPLES, 0, 0.0, -1, 0};
 DropoutCounter dropouts = {SOUND_RATE, SOUND_BUFFER_SAMPLES, -1, 0.0, 0.0, 0};
 bool sound_clock_active = false;
@@ -32,7 +31,14 @@ int64_t monotonic_ns()
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-static Mix_Chunk seek_chunk;    // header onto the tail of sound_sample's buffer
+// The soundtrack file's bytes, read whole at start-up; the music streams from them.
+static uint8_t *music_bytes = nullptr;
+static size_t music_size = 0;
+static double music_length = 0.0;     // s, the decoder's length (from the file's header)
+static double music_seconds = 0.0;    // s, what the file really holds (sound_music_seconds)
+// True while the music is being mixed (started, not paused, not finished):
+// only then does a mixed buffer count towards the audio clock.
+static std::atomic<bool> music_running{false};
 static bool sound_paused = false;
 
 long sound_init()
@@ -55,10 +61,7 @@ long sound_init()
     return 0;
 }
 
-double sound_sample_seconds(const Mix_Chunk *chunk)
-{
-    return static_cast<double>(chunk->alen) / output_frame_bytes / output_rate;
-}
+double sound_music_seconds() { return sound_music != nullptr ? music_seconds : 0.0; }
 
 bool sound_check_length(const char *path, double seconds)
 {
@@ -69,13 +72,97 @@ bool sound_check_length(const char *path, double seconds)
     return false;
 }
 
+static uint32_t big_endian_32(const uint8_t *p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Where the first MPEG audio frame starts: after an ID3v2 tag, if there is one.
+static size_t first_frame_offset(const uint8_t *bytes, size_t size)
+{
+    if (size >= 10 && bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') {
+        // The tag's size is four 7-bit bytes, after a 10-byte header.
+        size_t tag = (bytes[6] & 0x7fu) << 21 | (bytes[7] & 0x7fu) << 14 | (bytes[8] & 0x7fu) << 7 | (bytes[9] & 0x7fu);
+        return 10 + tag;
+    }
+    return 0;
+}
+
+uint32_t mp3_announced_bytes(const uint8_t *bytes, size_t size)
+{
+    size_t frame = first_frame_offset(bytes, size);
+    // The tag sits after the frame's 4-byte header and its side information
+    // (9 to 32 bytes, by version and channel mode): look for it in that span.
+    for (size_t at = frame + 4; at + 16 <= size && at < frame + 4 + 40; at++) {
+        const uint8_t *p = bytes + at;
+        bool tag = (p[0] == 'X' && p[1] == 'i' && p[2] == 'n' && p[3] == 'g') ||
+                   (p[0] == 'I' && p[1] == 'n' && p[2] == 'f' && p[3] == 'o');
+        if (!tag)
+            continue;
+        uint32_t flags = big_endian_32(p + 4);
+        if ((flags & 2u) == 0)
+            return 0;   // the tag does not give the stream's size
+        const uint8_t *field = p + 8 + ((flags & 1u) ? 4 : 0);   // after the frame count, if present
+        return field + 4 <= bytes + size ? big_endian_32(field) : 0;
+    }
+    return 0;
+}
+
+// Reads the whole file into music_bytes; on failure says why in `reason`.
+static bool read_music_file(const char *path, char *reason, size_t reason_size)
+{
+    SDL_RWops *file = SDL_RWFromFile(path, "rb");
+    if (file == nullptr) {
+        snprintf(reason, reason_size, "%s", SDL_GetError());
+        return false;
+    }
+    Sint64 size = SDL_RWsize(file);
+    if (size <= 0) {
+        snprintf(reason, reason_size, size == 0 ? "the file is empty" : "its size cannot be read");
+        SDL_RWclose(file);
+        return false;
+    }
+    music_bytes = static_cast<uint8_t *>(SDL_malloc(static_cast<size_t>(size)));
+    music_size = music_bytes != nullptr ? SDL_RWread(file, music_bytes, 1, static_cast<size_t>(size)) : 0;
+    SDL_RWclose(file);
+    if (music_size != static_cast<size_t>(size)) {
+        snprintf(reason, reason_size, "%s", music_bytes == nullptr ? "out of memory" : "it cannot be read whole");
+        SDL_free(music_bytes);
+        music_bytes = nullptr;
+        music_size = 0;
+        return false;
+    }
+    return true;
+}
+
 void sound_load(const char *path)
 {
-    sound_sample = Mix_LoadWAV(path);
-    if (sound_sample == nullptr)
-        fprintf(stderr, "Demo DOve: %s cannot be played (%s); the show runs silently\n", path, Mix_GetError());
-    else
-        sound_check_length(path, sound_sample_seconds(sound_sample));
+    char reason[256] = "";
+    if (read_music_file(path, reason, sizeof reason)) {
+        // The music owns the memory reader (closed with it); the bytes stay ours.
+        SDL_RWops *memory = SDL_RWFromConstMem(music_bytes, static_cast<int>(music_size));
+        sound_music = memory != nullptr ? Mix_LoadMUS_RW(memory, 1) : nullptr;
+        if (sound_music == nullptr) {
+            snprintf(reason, sizeof reason, "%s", Mix_GetError());
+            SDL_free(music_bytes);
+            music_bytes = nullptr;
+            music_size = 0;
+        }
+    }
+    if (sound_music == nullptr) {
+        fprintf(stderr, "Demo DOve: %s cannot be played (%s); the show runs silently\n", path, reason);
+        return;
+    }
+    music_length = Mix_MusicDuration(sound_music);
+    music_seconds = music_length;
+    // An MP3 cut short still has its header's length; what is missing is in
+    // proportion to the bytes it lacks.
+    size_t stream = music_size - std::min(music_size, first_frame_offset(music_bytes, music_size));
+    uint32_t announced = mp3_announced_bytes(music_bytes, music_size);
+    if (announced > stream)
+        music_seconds = music_length * static_cast<double>(stream) / announced;
+    if (music_length >= 0.0)
+        sound_check_length(path, music_seconds);   // a negative length: the decoder cannot tell
 }
 
 // --- the audio clock's arithmetic ---
@@ -157,10 +244,12 @@ MixReport sound_mix_report()
     }
 }
 
-// Runs on the mixer's thread each time it mixes a piece of the soundtrack's
-// channel, right before the mixed buffer goes to the device.
-static void count_mixed(int, void *, int bytes, void *)
+// Runs on the mixer's thread after each buffer is mixed, right before it goes
+// to the device; counts the buffer when the music was in it.
+static void count_mixed(void *, Uint8 *, int bytes)
 {
+    if (!music_running.load(std::memory_order_relaxed))
+        return;   // paused, not started or over: no music time passed
     int64_t now = monotonic_ns();
     int64_t before = report_samples.load(std::memory_order_relaxed);
     dropout_note(&dropouts, before, now);
@@ -179,34 +268,41 @@ void sound_set_picture_lead(int64_t ns)
     audio_clock.lead = static_cast<int>(seconds * audio_clock.rate);
 }
 
+// Runs on the mixer's thread when the music has played to its end.
+static void music_finished() { music_running.store(false, std::memory_order_relaxed); }
+
 void sound_play()
 {
-    if (sound_sample != nullptr) {
-        publish_report(0, monotonic_ns());
-        audio_clock = audio_clock_new(output_rate, static_cast<int>(SOUND_LATENCY_SECONDS * output_rate),
-                                      SOUND_BUFFER_SAMPLES);
-        dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES);
-        int free_channel = Mix_GroupAvailable(-1);
-        // The counter is in place before the first piece of the soundtrack is mixed.
-        if (free_channel >= 0 && Mix_RegisterEffect(free_channel, count_mixed, nullptr, nullptr) != 0)
-            sound_channel = Mix_PlayChannel(free_channel, sound_sample, 0);
-        else
-            sound_channel = Mix_PlayChannel(-1, sound_sample, 0);
-        // Only a soundtrack that really plays drives the clock, and only when
-        // the clock was on the wall (tests and the capture tool keep theirs).
-        if (sound_channel == free_channel && sound_channel >= 0 && tick_source == wall_ticks) {
-            tick_source = audio_ticks;
-            sound_clock_active = true;
-        }
+    if (sound_music == nullptr)
+        return;   // no soundtrack: sound_load said so; the wall clock goes on
+    publish_report(0, monotonic_ns());
+    audio_clock = audio_clock_new(output_rate, static_cast<int>(SOUND_LATENCY_SECONDS * output_rate),
+                                  SOUND_BUFFER_SAMPLES);
+    dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES);
+    // The counter is in place, and counting, before the first buffer with music is mixed.
+    Mix_SetPostMix(count_mixed, nullptr);
+    Mix_HookMusicFinished(music_finished);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);   // full volume
+    music_running.store(true);
+    if (Mix_PlayMusic(sound_music, 0) != 0) {
+        music_running.store(false);
+        fprintf(stderr, "Demo DOve: the soundtrack cannot be started (%s); the show runs silently\n", Mix_GetError());
+        return;
     }
-    if (sound_channel >= 0)
-        Mix_Volume(sound_channel, MIX_MAX_VOLUME);   // full volume
+    // Only a soundtrack that really plays drives the clock, and only when the
+    // clock was on the wall (tests and the capture tool keep theirs).
+    if (tick_source == wall_ticks) {
+        tick_source = audio_ticks;
+        sound_clock_active = true;
+    }
 }
 
 void shutdown_sound()
 {
-    if (sound_channel >= 0)
-        Mix_HaltChannel(sound_channel);
+    music_running.store(false);
+    Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HookMusicFinished(nullptr);
     if (sound_clock_active) {
         tick_source = wall_ticks;
         sound_clock_active = false;
@@ -214,47 +310,42 @@ void shutdown_sound()
     if (dropouts.dropouts > 0)
         fprintf(stderr, "Demo DOve: the sound dropped out %d times, %.0f ms of silence in all\n", dropouts.dropouts,
                 dropouts.lost * 1000.0 / dropouts.rate);
-    if (sound_sample != nullptr)
-        Mix_FreeChunk(sound_sample);
-    sound_sample = nullptr;
+    if (sound_music != nullptr)
+        Mix_FreeMusic(sound_music);   // closes the memory reader before its bytes go
+    sound_music = nullptr;
+    SDL_free(music_bytes);
+    music_bytes = nullptr;
+    music_size = 0;
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void sound_seek(double seconds)
 {
-    if (sound_sample == nullptr || sound_channel < 0)
+    if (sound_music == nullptr)
+        return;   // nothing plays: nothing to move
+    double from = seconds > 0.0 ? seconds : 0.0;
+    if (music_length >= 0.0 && from >= music_length) {
+        music_running.store(false);
+        Mix_HaltMusic();   // past the end of the music: silence
         return;
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0)
-        return;
-    Uint32 frame_bytes = static_cast<Uint32>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-    double frames = seconds > 0.0 ? seconds * frequency : 0.0;
-    double offset = frames * frame_bytes;
-    Uint32 skip = sound_sample->alen;
-    if (offset < static_cast<double>(sound_sample->alen))
-        skip = static_cast<Uint32>(frames) * frame_bytes;
-    Mix_HaltChannel(sound_channel);
-    if (skip >= sound_sample->alen)
-        return;   // past the end of the music: silence
-    seek_chunk.allocated = 0;
-    seek_chunk.abuf = sound_sample->abuf + skip;
-    seek_chunk.alen = sound_sample->alen - skip;
-    seek_chunk.volume = sound_sample->volume;
-    Mix_PlayChannel(sound_channel, &seek_chunk, 0);
-    Mix_Volume(sound_channel, MIX_MAX_VOLUME);
-    if (sound_paused)
-        Mix_Pause(sound_channel);
+    }
+    if (!Mix_PlayingMusic()) {
+        music_running.store(true);
+        Mix_PlayMusic(sound_music, 0);
+    }
+    Mix_SetMusicPosition(from);
+    sound_pause(sound_paused);
 }
 
 void sound_pause(bool paused)
 {
     sound_paused = paused;
-    if (sound_sample == nullptr || sound_channel < 0)
-        return;
+    if (sound_music == nullptr)
+        return;   // nothing plays: nothing to pause
     if (paused)
-        Mix_Pause(sound_channel);
+        Mix_PauseMusic();
     else
-        Mix_Resume(sound_channel);
+        Mix_ResumeMusic();
+    music_running.store(!paused && Mix_PlayingMusic());
 }

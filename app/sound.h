@@ -1,19 +1,23 @@
 // sound.h -- the soundtrack on SDL2_mixer, and the audio clock the show follows while it plays
 //
 // Call order: sound_init() opens a 44100 Hz output with 4 mixing channels and
-// a SOUND_BUFFER_SAMPLES mixer buffer. sound_load() decodes
-// "music/tarn_ost.mp3" whole into one sample. A missing or unreadable file
-// leaves sound_sample null and the show runs silently on the wall clock; a
-// decoded track shorter than the show (SHOW_SECONDS) gets one warning line
-// naming the file and its length, and the show plays on. sound_play() starts
-// the sample on a free channel at full volume and, when it really plays and
-// nobody has pointed the clock elsewhere (tests, the capture tool), makes the
-// audio clock the demo clock's tick source. shutdown_sound() stops the
-// channel, frees the sample, closes the output and, when there were any,
-// reports dropouts on standard error.
+// a SOUND_BUFFER_SAMPLES mixer buffer. sound_load() reads
+// "music/tarn_ost.mp3" whole into memory (7.7 MB; no file is read while the
+// show plays) and opens it as streamed music: the mixer decodes it a buffer
+// at a time, so start-up does not wait for 319 s of sound to be decoded and
+// the decoded track (56 MB) never sits in memory. A missing or unreadable file
+// leaves sound_music null and the show runs silently on the wall clock; a
+// track shorter than the show (SHOW_SECONDS, by its length or by a file cut
+// short of what its own header announces) gets one warning line naming the
+// file and its length, and the show plays on. sound_play() starts the music
+// at full volume and, when it really plays and nobody has pointed the clock
+// elsewhere (tests, the capture tool), makes the audio clock the demo clock's
+// tick source. shutdown_sound() stops the music, frees it and its bytes,
+// closes the output and, when there were any, reports dropouts on standard
+// error.
 //
-// The audio clock. The mixer callback counts the soundtrack's samples handed
-// to the device and notes when (MixReport). The position the listener hears
+// The audio clock. After each mix the callback counts the samples handed to
+// the device while the music plays and notes when (MixReport). The position the listener hears
 // is that count minus the output latency, moved on with the monotonic clock
 // between callbacks, but never more than one buffer past the last callback.
 // SDL does not say how much the sound server holds, so the latency is a
@@ -38,6 +42,7 @@
 #pragma once
 
 #include <SDL_mixer.h>
+#include <cstddef>
 #include <cstdint>
 
 enum { SOUND_ERROR_SUBSYSTEM = 1, SOUND_ERROR_OUTPUT = 2 };
@@ -78,8 +83,7 @@ struct DropoutCounter {
     int dropouts;
 };
 
-extern Mix_Chunk *sound_sample;   // null when loading failed
-extern int sound_channel;         // 0 until the soundtrack is started
+extern Mix_Music *sound_music;    // null when loading failed
 extern AudioClock audio_clock;
 extern DropoutCounter dropouts;
 extern bool sound_clock_active;   // the demo clock reads the audio clock
@@ -92,18 +96,23 @@ void sound_play();
 void shutdown_sound();
 
 // Author mode. sound_seek() plays the soundtrack from the given show time (0
-// at its start) on the same channel, through a second sample header that points
-// into the decoded sound (nothing is copied or allocated); a time past the end
-// leaves the channel silent. A paused channel stays paused. sound_pause()
-// pauses or resumes the channel. Both do nothing without a soundtrack.
+// at its start; a negative time from 0); a time at or past the end stops it.
+// Paused music stays paused. sound_pause() pauses or resumes it. Both do
+// nothing without a soundtrack.
 void sound_seek(double seconds);
 void sound_pause(bool paused);
 
-// Seconds of sound in a decoded sample at the output's format.
-double sound_sample_seconds(const Mix_Chunk *chunk);
-// Checks a decoded length against the show's; prints the warning line and
-// returns false when it is shorter.
+// Seconds of sound in the loaded track: its decoder's length, shortened in
+// proportion when the file holds fewer bytes than its header announces (an
+// MP3 cut short still reports its full length from the header); 0 without a
+// track.
+double sound_music_seconds();
+// Checks a length against the show's; prints the warning line and returns
+// false when it is shorter.
 bool sound_check_length(const char *path, double seconds);
+// The byte count an MP3 file's first frame announces for the whole stream (its
+// "Xing" or "Info" tag), or 0 when it has none. Reads at most `size` bytes.
+uint32_t mp3_announced_bytes(const uint8_t *bytes, size_t size);
 
 // The audio clock's arithmetic, apart from the device (tests feed it reports).
 AudioClock audio_clock_new(int rate, int latency, int buffer);

@@ -510,12 +510,7 @@ TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
 
 TEST_F(AuthorShow, MusicPlaysFromTheLandingTimeAndPausesWithThePicture)
 {
-    ASSERT_NE(sound_sample, nullptr);
-    ASSERT_GE(sound_channel, 0);
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
-    const size_t frame_bytes = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    ASSERT_NE(sound_music, nullptr);
     struct Case {
         double seconds;
         bool paused;
@@ -526,19 +521,16 @@ TEST_F(AuthorShow, MusicPlaysFromTheLandingTimeAndPausesWithThePicture)
     for (const Case &c : cases) {
         sound_pause(c.paused);
         sound_seek(c.seconds);
-        EXPECT_EQ(Mix_Playing(sound_channel) != 0, c.playing) << c.seconds;
+        EXPECT_EQ(Mix_PlayingMusic() != 0, c.playing) << c.seconds;
         if (!c.playing)
             continue;
-        Mix_Chunk *chunk = Mix_GetChunk(sound_channel);
-        ASSERT_NE(chunk, nullptr);
         double from = c.seconds > 0.0 ? c.seconds : 0.0;
-        size_t offset = static_cast<size_t>(from * frequency) * frame_bytes;
-        EXPECT_EQ(static_cast<size_t>(chunk->abuf - sound_sample->abuf), offset) << c.seconds;
-        EXPECT_EQ(chunk->alen, sound_sample->alen - offset) << c.seconds;
-        EXPECT_EQ(Mix_Paused(sound_channel) != 0, c.paused) << c.seconds;
+        // The decoder's position right after the seek: within one MP3 frame (26 ms).
+        EXPECT_NEAR(Mix_GetMusicPosition(sound_music), from, 0.027) << c.seconds;
+        EXPECT_EQ(Mix_PausedMusic() != 0, c.paused) << c.seconds;
     }
     sound_pause(false);
-    EXPECT_EQ(Mix_Paused(sound_channel), 0);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
 }
 
 TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)

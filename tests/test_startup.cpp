@@ -68,9 +68,9 @@ TEST(Sound, AMissingSoundtrackLeavesNoSampleAndPlaysNothing)
 {
     ASSERT_EQ(sound_init(), 0);
     sound_load("no/such/file.mp3");
-    EXPECT_EQ(sound_sample, nullptr);
+    EXPECT_EQ(sound_music, nullptr);
     sound_play();
-    EXPECT_EQ(sound_channel, 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(Mix_Playing(-1), 0);
     shutdown_sound();
 }
@@ -104,7 +104,7 @@ TEST(Sound, NoSoundOpensNoOutputAndLoadsNothing)
             gl_context_open();
             set_virtual_ticks(5000);
             bool started = init_demo();
-            int code = !started ? 3 : SDL_WasInit(SDL_INIT_AUDIO) != 0 ? 4 : sound_sample != nullptr ? 5
+            int code = !started ? 3 : SDL_WasInit(SDL_INIT_AUDIO) != 0 ? 4 : sound_music != nullptr ? 5
                      : clock_zero != 5000 ? 6 : 0;
             exit(code);
         },
