@@ -17,13 +17,15 @@
 // error.
 //
 // The audio clock. After each mix the callback counts the samples handed to
-// the device while the music plays and notes when (MixReport). The position the listener hears
-// is that count minus the output latency, moved on with the monotonic clock
-// between callbacks, but never more than one buffer past the last callback.
-// SDL does not say how much the sound server holds, so the latency is a
-// measured figure (SOUND_LATENCY_SECONDS, from scripts/live-sync.sh against
-// PulseAudio): less than a buffer, as the server takes each buffer while the
-// one before is still playing.
+// the device while the music plays and notes when (MixReport). The position
+// the listener hears is that count minus the output latency, moved on with
+// the monotonic clock between callbacks, but never more than one buffer past
+// the last callback. SDL does not say how much the device or the sound server
+// still holds, so the latency is taken as one buffer (SOUND_LATENCY_SECONDS):
+// the buffer just mixed is heard after the one the device is playing.
+// scripts/live-sync.sh against PulseAudio measured the sound 73-80 ms after
+// the picture with a 12 ms latency, and within the broadcast limits with this
+// one.
 // A frame drawn now is seen a little later (drawing, then the swap): the
 // clock reads ahead by that lead (sound_set_picture_lead, measured by the main
 // loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
@@ -51,7 +53,7 @@ enum {
     SOUND_RATE = 44100,             // samples per second asked of the output
     SOUND_BUFFER_SAMPLES = 2048,    // mixer buffer: chosen by measuring dropouts under load
 };
-constexpr double SOUND_LATENCY_SECONDS = 0.012;  // heard this long after being handed over (measured)
+constexpr double SOUND_LATENCY_SECONDS = static_cast<double>(SOUND_BUFFER_SAMPLES) / static_cast<double>(SOUND_RATE);  // heard this long after being mixed
 constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
 constexpr double AUDIO_STEP_SECONDS = 0.1;      // a larger one is stepped over (forwards only)
