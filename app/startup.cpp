@@ -14,7 +14,7 @@
 #include "render/fire.h"
 #include "render/intro.h"
 #include "render/mesh.h"
-#include "render/warm_up.h"
+#include "app/warm_up.h"
 #include "text/font.h"
 #include "core/clock.h"
 

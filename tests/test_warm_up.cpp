@@ -8,7 +8,7 @@
 #include "core/gl.h"
 #include "render/fire.h"
 #include "render/intro.h"
-#include "render/warm_up.h"
+#include "app/warm_up.h"
 #include "support/gl_env.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"

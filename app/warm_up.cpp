@@ -1,5 +1,5 @@
 // warm_up.cpp -- drawing every scene once, out of sight, before the show starts
-#include "render/warm_up.h"
+#include "app/warm_up.h"
 
 #include "app/startup.h"
 #include "camera/camera.h"
