@@ -96,17 +96,24 @@ TEST(Content, AFolderIsTriedOnce)
 const std::string show = std::string(DOVE_RUN_DIR) + "/demo_dove";
 const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
 
-TEST(Content, TheShowStartedFromAnotherFolderPlaysItsOwnContent)
+// The show `executable` started silently from an empty folder, until it says
+// where it plays from, then ended by SIGTERM three seconds in.
+ChildRun play_from_elsewhere(const std::string &executable, const std::string &cwd)
 {
-    TempDir elsewhere;
     ChildLaunch launch;
-    launch.argv = {show, "--no-sound"};
-    launch.cwd = elsewhere.path;
+    launch.argv = {executable, "--no-sound"};
+    launch.cwd = cwd;
     launch.env = offscreen;
     launch.wait_for = "playing from";
     launch.send_signal = SIGTERM;
     launch.signal_delay_s = 3.0;
-    ChildRun run = run_child(launch);
+    return run_child(launch);
+}
+
+TEST(Content, TheShowStartedFromAnotherFolderPlaysItsOwnContent)
+{
+    TempDir elsewhere;
+    ChildRun run = play_from_elsewhere(show, elsewhere.path);
     ASSERT_TRUE(run.saw_text) << run.err;
     EXPECT_EQ(run.first_err_line(), "Demo DOve: the working folder has no content; playing from " +
                                         real(DOVE_RUN_DIR) + " (keyframes.h is written there)");
@@ -138,14 +145,7 @@ TEST(Content, TheInstalledTreeHoldsEverythingAndPlays)
     EXPECT_EQ(icon.substr(1, 3), "PNG");
     EXPECT_EQ(icon.substr(16, 8), std::string("\0\0\1\0\0\0\1\0", 8));
 
-    ChildLaunch play;
-    play.argv = {prefix.file("bin/demo_dove"), "--no-sound"};
-    play.cwd = elsewhere.path;
-    play.env = offscreen;
-    play.wait_for = "playing from";
-    play.send_signal = SIGTERM;
-    play.signal_delay_s = 3.0;
-    ChildRun run = run_child(play);
+    ChildRun run = play_from_elsewhere(prefix.file("bin/demo_dove"), elsewhere.path);
     ASSERT_TRUE(run.saw_text) << run.err;
     EXPECT_NE(run.first_err_line().find(real(prefix.file("share/demo-dove"))), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "nothing else to say: " << run.err;
