@@ -39,8 +39,21 @@ double author_thread_cpu_ms()
 
 static uint32_t read_author_ticks() { return author.clock_ticks; }
 
-// Wall milliseconds of this turn minus the time spent paused.
-static uint32_t running_ticks() { return author_wall() - author.paused_ms; }
+// The running clock of this turn, ms: the heard position of the music
+// (audio_ticks) while the clock follows the music and it is in play, paused or
+// not; otherwise the wall clock minus the time spent paused. When the source
+// changes from one reading to the next (the music ran out, or a jump started
+// it again) the zero point moves, so the show time goes on from the last reading.
+static uint32_t running_ticks()
+{
+    bool music = author.music_clock && sound_music_playing();
+    uint32_t ticks = music ? audio_ticks() : author_wall() - author.paused_ms;
+    if (music != author.on_music) {
+        clock_zero += ticks - author.clock_ticks;
+        author.on_music = music;
+    }
+    return ticks;
+}
 
 // The clock's reading, as a float in seconds, for a tick count in ms.
 static float clock_time_of(int64_t ms)
@@ -83,8 +96,8 @@ static void settle_pause()
 }
 
 // Lands on tick_ms: from the saved entry start when it is that very point,
-// otherwise from the start of the show along the walk. Then the clock reads
-// tick_ms and the music plays from there.
+// otherwise from the start of the show along the walk. Then the music plays
+// from there and the clock reads tick_ms, whichever source it runs on.
 static void jump(int64_t tick_ms, int mark_entry)
 {
     uint64_t t0 = SDL_GetPerformanceCounter();
@@ -105,11 +118,11 @@ static void jump(int64_t tick_ms, int mark_entry)
     if (author.flying)
         camera[0] = flown;
     settle_pause();
+    sound_seek(static_cast<double>(tick_ms) / 1000.0);   // first: the music's clock then reads tick_ms
     author.clock_ticks = running_ticks();
     if (author.paused)
         author.grab_paused_frame = true;   // the landing frame is the one shown
     clock_zero = author.clock_ticks - static_cast<uint32_t>(tick_ms);
-    sound_seek(static_cast<double>(tick_ms) / 1000.0);
     uint64_t t1 = SDL_GetPerformanceCounter();
     author.last_jump_ms = static_cast<double>(t1 - t0) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     author.last_jump_cpu_ms = author_thread_cpu_ms() - cpu0;
@@ -255,6 +268,10 @@ void author_start(const ShowOptions &options)
         seek.last_tick_ms = -1;
         seek_save(SEEK_START);
     }
+    // The clock follows the music exactly when the show's did: the soundtrack
+    // plays and nobody pointed the clock elsewhere (tests, the capture tool).
+    author.music_clock = sound_clock_active;
+    author.on_music = author.music_clock && sound_music_playing();
     tick_source = read_author_ticks;
     timeline_hold.restart_by_author = true;
 
@@ -275,8 +292,14 @@ void author_stop()
         author_set_preview(false);
     author_set_fly(false);
     timeline_hold = {};
-    tick_source = author_wall;
-    clock_zero = author_wall() - (author.clock_ticks - clock_zero);
+    uint32_t show_ms = author.clock_ticks - clock_zero;
+    if (author.music_clock && sound_music_playing()) {
+        tick_source = audio_ticks;
+        clock_zero = audio_ticks() - show_ms;
+    } else {
+        tick_source = author_wall;
+        clock_zero = author_wall() - show_ms;
+    }
     author.on = false;
 }
 

@@ -19,6 +19,19 @@
 // the loop and Space come back to it without walking again. The music is
 // played from the landing time and the clock is set to it.
 //
+// The clock. The show's clock reads author.clock_ticks, taken once a turn;
+// clock_zero is moved at each landing so that it reads the landing time. When
+// the show's clock followed the music at author_start (sound_clock_active: the
+// soundtrack plays), the ticks are the music's heard position (audio_ticks,
+// sound.h), as in the show: after a landing the clock reads the landing time
+// until the music from there is heard and then moves with it; paused, the
+// music and the clock stand together; when the sound stalls on a busy
+// machine, the picture waits for it. Without sound (--no-sound, a missing
+// file), while the music is not in play (ran out, or a landing past its end)
+// and when a test or tool keeps the clock, the ticks are author_wall's minus
+// the time spent paused. A change of source keeps the show time going on
+// from where it was.
+//
 // Keys (author mode only; each acts once per key-down message and clears its
 // key_table flag, like the recorder's once keys):
 //   P          pause / resume: clock, picture and music freeze together
@@ -82,8 +95,10 @@ struct AuthorState {
     bool grab_paused_frame;   // the frame being drawn is the one shown while paused
     double walk_fps;          // frame rate of the walks; 30 unless set before author_start
     double walk_preroll;      // s drawn in full before a landing; 0.5
-    uint32_t clock_ticks;     // what the show's clock reads this turn, ms
-    uint32_t paused_ms;       // wall ms spent paused, kept off the clock
+    bool music_clock;         // the clock follows the music (sound_clock_active at author_start)
+    bool on_music;            // clock_ticks came from the music, not from the wall
+    uint32_t clock_ticks;     // what the show's clock reads this turn, ms (music or wall ticks)
+    uint32_t paused_ms;       // wall ms spent paused, kept off the wall clock
     uint32_t paused_since;    // wall ms at the pause
     int entry;                // the entry worked on: the landing's, then the frame's; -1 before a frame
     int mark_entry;           // entry whose start state is saved in SEEK_MARK; -1 none
@@ -102,8 +117,8 @@ struct AuthorState {
     bool notice_is_error;
 };
 extern AuthorState author;
-// Wall-clock milliseconds for pausing, landing and polling; SDL_GetTicks
-// unless a test says otherwise.
+// Wall-clock milliseconds for polling, and for the clock when it does not
+// follow the music; SDL_GetTicks unless a test says otherwise.
 extern TickSource author_wall;
 
 // The source tree the build came from, compiled in.
@@ -112,7 +127,8 @@ const char *author_default_source_dir();
 // Prepares author mode (GL context current, start-up done) and lands on
 // options.author_entry or options.author_at (entry 0 when neither is given).
 void author_start(const ShowOptions &options);
-// Gives the clock and the frame driver back; the show then plays as usual.
+// Gives the clock (to the music's, or to author_wall) and the frame driver
+// back; the show then plays on from the time it showed.
 void author_stop();
 
 bool author_before_frame();

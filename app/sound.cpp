@@ -11,7 +11,7 @@
 #include "core/clock.h"
 
 Mix_Music *sound_music = nullptr;
-AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, SOUND_BUFFER_SAMPLES, 0, 0.0, -1, 0};
+AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, SOUND_BUFFER_SAMPLES, 0, 0, 0.0, -1, 0};
 DropoutCounter dropouts = {SOUND_RATE, SOUND_BUFFER_SAMPLES, -1, 0.0, 0.0, 0};
 bool sound_clock_active = false;
 
@@ -36,10 +36,14 @@ static uint8_t *music_bytes = nullptr;
 static size_t music_size = 0;
 static double music_length = 0.0;     // s, the decoder's length (from the file's header)
 static double music_seconds = 0.0;    // s, what the file really holds (sound_music_seconds)
-// True while the music is being mixed (started, not paused, not finished):
-// only then does a mixed buffer count towards the audio clock.
+// True while the music is in play: started and neither finished nor halted
+// (it may be paused). A mixed buffer counts towards the audio clock only while
+// it is in play and not paused.
 static std::atomic<bool> music_running{false};
 static bool sound_paused = false;
+// Samples handed to the device since sound_play, music or not: the dropout
+// count's measure. Touched only by the mixer's thread.
+static int64_t device_samples = 0;
 
 long sound_init()
 {
@@ -167,12 +171,19 @@ void sound_load(const char *path)
 
 // --- the audio clock's arithmetic ---
 
-AudioClock audio_clock_new(int rate, int latency, int buffer) { return {rate, latency, buffer, 0, 0.0, -1, 0}; }
+AudioClock audio_clock_new(int rate, int latency, int buffer) { return {rate, latency, buffer, 0, 0, 0.0, -1, 0}; }
+
+void audio_clock_rebase(AudioClock *clock, int64_t samples)
+{
+    clock->base = samples;
+    clock->position = static_cast<double>(samples);
+    clock->position_ns = -1;
+}
 
 double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
 {
     double rate = clock->rate;
-    if (report.samples <= 0) {   // nothing handed over yet: the music has not begun
+    if (report.samples <= clock->base) {   // nothing handed over from the base yet: the music has not begun
         clock->position_ns = -1;   // and the wait before it is no time of the music's
         return clock->position;
     }
@@ -245,15 +256,22 @@ MixReport sound_mix_report()
 }
 
 // Runs on the mixer's thread after each buffer is mixed, right before it goes
-// to the device; counts the buffer when the music was in it.
+// to the device; notes every buffer for the dropout count and counts it
+// towards the audio clock when the music was in it. The mixer holds its lock
+// while it mixes and calls this, and Mix_PauseMusic, Mix_ResumeMusic and
+// Mix_SetMusicPosition take the same lock: the pause state read here (a flag,
+// Mix_PausedMusic takes no lock) is the one this very buffer was mixed with,
+// and while the music is paused nothing here writes the report, so sound_seek
+// can re-base it.
 static void count_mixed(void *, Uint8 *, int bytes)
 {
-    if (!music_running.load(std::memory_order_relaxed))
-        return;   // paused, not started or over: no music time passed
     int64_t now = monotonic_ns();
-    int64_t before = report_samples.load(std::memory_order_relaxed);
-    dropout_note(&dropouts, before, now);
-    publish_report(before + bytes / output_frame_bytes, now);
+    int frames = bytes / output_frame_bytes;
+    dropout_note(&dropouts, device_samples, now);
+    device_samples += frames;
+    if (!music_running.load(std::memory_order_relaxed) || Mix_PausedMusic())
+        return;   // paused, not started or over: no music time passed
+    publish_report(report_samples.load(std::memory_order_relaxed) + frames, now);
 }
 
 uint32_t audio_ticks()
@@ -279,6 +297,7 @@ void sound_play()
     audio_clock = audio_clock_new(output_rate, static_cast<int>(SOUND_LATENCY_SECONDS * output_rate),
                                   SOUND_BUFFER_SAMPLES);
     dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES);
+    device_samples = 0;
     // The counter is in place, and counting, before the first buffer with music is mixed.
     Mix_SetPostMix(count_mixed, nullptr);
     Mix_HookMusicFinished(music_finished);
@@ -320,22 +339,40 @@ void shutdown_sound()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool sound_music_playing() { return music_running.load(std::memory_order_relaxed); }
+
 void sound_seek(double seconds)
 {
     if (sound_music == nullptr)
         return;   // nothing plays: nothing to move
     double from = seconds > 0.0 ? seconds : 0.0;
+    // Paused, the music is neither mixed nor counted: the count can be set to
+    // the new position before the first buffer from there is mixed.
+    Mix_PauseMusic();
     if (music_length >= 0.0 && from >= music_length) {
         music_running.store(false);
         Mix_HaltMusic();   // past the end of the music: silence
         return;
     }
-    if (!Mix_PlayingMusic()) {
+    if (!Mix_PlayingMusic() || Mix_SetMusicPosition(from) != 0) {
+        // Finished, halted or not movable in place: start it again right
+        // there, uncounted, and pause it at once (the buffer that may be
+        // mixed in between is the new place's).
+        music_running.store(false);
+        if (Mix_FadeInMusicPos(sound_music, 0, 0, from) != 0) {
+            fprintf(stderr, "Demo DOve: the soundtrack cannot be played from %.2f s (%s)\n", from, Mix_GetError());
+            Mix_HaltMusic();
+            return;
+        }
+        Mix_PauseMusic();
+        Mix_SetMusicPosition(from);
         music_running.store(true);
-        Mix_PlayMusic(sound_music, 0);
     }
-    Mix_SetMusicPosition(from);
-    sound_pause(sound_paused);
+    int64_t at = std::llround(from * output_rate);
+    publish_report(at, monotonic_ns());
+    audio_clock_rebase(&audio_clock, at);
+    if (!sound_paused)
+        Mix_ResumeMusic();
 }
 
 void sound_pause(bool paused)
@@ -347,5 +384,4 @@ void sound_pause(bool paused)
         Mix_PauseMusic();
     else
         Mix_ResumeMusic();
-    music_running.store(!paused && Mix_PlayingMusic());
 }

@@ -17,12 +17,14 @@
 // error.
 //
 // The audio clock. After each mix the callback counts the samples handed to
-// the device while the music plays and notes when (MixReport). The position
-// the listener hears is that count minus the output latency, moved on with
-// the monotonic clock between callbacks, but never more than one buffer past
-// the last callback. SDL does not say how much the device or the sound server
-// still holds, so the latency is taken as one buffer (SOUND_LATENCY_SECONDS):
-// the buffer just mixed is heard after the one the device is playing.
+// the device while the music plays and notes when (MixReport); the count is
+// the music's own position at the end of what was handed over, from its start
+// or from where sound_seek last put it. The position the listener hears is
+// that count minus the output latency, moved on with the monotonic clock
+// between callbacks, but never more than one buffer past the last callback.
+// SDL does not say how much the device or the sound server still holds, so
+// the latency is taken as one buffer (SOUND_LATENCY_SECONDS): the buffer just
+// mixed is heard after the one the device is playing.
 // scripts/live-sync.sh against PulseAudio measured the sound 73-80 ms after
 // the picture with a 12 ms latency, and within the broadcast limits with this
 // one.
@@ -34,10 +36,19 @@
 // stalls, show time stalls with it and catches up when it resumes); it steps
 // over large disagreements and slews small ones away over AUDIO_SLEW_SECONDS.
 //
+// Seeks (author mode). sound_seek() pauses the music, moves it, sets the count
+// to the new position and the clock's base to it (audio_clock_rebase), then
+// resumes it: the mixer counts nothing while the music is paused, so the
+// first buffer mixed from the new place is the first one counted from it,
+// and the clock goes on from there, backwards as well as forwards, where it
+// would otherwise refuse to run back. While paused nothing is counted and the
+// clock stands one buffer past the last callback at most.
+//
 // Dropouts. A device that ran dry played silence, so the mixer is called late
 // by that much for good: the wall time since the first callback runs ahead of
-// the samples handed over. dropout_note() counts each such jump of more than
-// the buffer's own jitter, and the silence in total.
+// the samples handed over (every buffer since sound_play, music or not, so a
+// pause or a seek is no dropout). dropout_note() counts each such jump of
+// more than the buffer's own jitter, and the silence in total.
 //
 // Units: positions and latencies in samples (frames of the output), times in
 // nanoseconds of the monotonic clock (SDL's performance counter).
@@ -61,7 +72,7 @@ constexpr double AUDIO_LEAD_MAX_SECONDS = 0.1;  // the most the clock reads ahea
 
 // What the mixer callback last published.
 struct MixReport {
-    int64_t samples;   // soundtrack samples handed to the device so far
+    int64_t samples;   // the music's position at the end of the samples handed to the device
     int64_t time_ns;   // monotonic time of the callback that handed the last of them
 };
 
@@ -71,7 +82,8 @@ struct AudioClock {
     int latency;            // samples queued ahead of the listener when the mixer runs
     int buffer;             // samples one callback hands over: the most the clock runs on past the last one
     int lead;               // samples: how long a frame drawn now takes to reach the screen
-    double position;        // samples: the last position handed out; never decreases
+    int64_t base;           // samples: the music's position where counting began (0, or the last seek's)
+    double position;        // samples: the last position handed out; never decreases but for a rebase
     int64_t position_ns;    // when it was handed out; -1 before the first reading
     int steps;              // disagreements stepped over rather than slewed
 };
@@ -98,11 +110,17 @@ void sound_play();
 void shutdown_sound();
 
 // Author mode. sound_seek() plays the soundtrack from the given show time (0
-// at its start; a negative time from 0); a time at or past the end stops it.
+// at its start; a negative time from 0), the music finished or not, and
+// re-bases the audio clock there (audio_ticks() then reads that time, in ms,
+// until the music from there is heard); a time at or past the end stops it.
 // Paused music stays paused. sound_pause() pauses or resumes it. Both do
 // nothing without a soundtrack.
 void sound_seek(double seconds);
 void sound_pause(bool paused);
+// True while the soundtrack is in play, paused or not: false before
+// sound_play, once it has played to its end, after a seek past its end, and
+// without a soundtrack. Only then does the audio clock move.
+bool sound_music_playing();
 
 // Seconds of sound in the loaded track: its decoder's length, shortened in
 // proportion when the file holds fewer bytes than its header announces (an
@@ -119,6 +137,10 @@ uint32_t mp3_announced_bytes(const uint8_t *bytes, size_t size);
 // The audio clock's arithmetic, apart from the device (tests feed it reports).
 AudioClock audio_clock_new(int rate, int latency, int buffer);
 double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns);
+// The count now starts at `samples` (a seek): the clock reads that position
+// until a report hands samples past it, then follows them from there; the
+// lead and the steps stay.
+void audio_clock_rebase(AudioClock *clock, int64_t samples);
 DropoutCounter dropout_counter_new(int rate, int threshold);
 // Called at each callback with the samples handed over before it.
 void dropout_note(DropoutCounter *counter, int64_t samples_before, int64_t now_ns);

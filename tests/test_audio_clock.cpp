@@ -1,4 +1,4 @@
-// test_audio_clock.cpp -- the audio clock against a simulated device, dropouts, the soundtrack's length and clock switch
+// test_audio_clock.cpp -- the audio clock against a simulated device, its seeks, dropouts, the soundtrack's length and clock switch
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -199,6 +199,58 @@ TEST(AudioClock, TakesTheLatencyOffAddsThePicturesLeadAndHoldsOneBufferOnAfterTh
     }
 }
 
+// A steady output whose count starts at `base` samples (the track's start or
+// a seek): the first buffer from there is handed over at `first_ns`, one more
+// every BUFFER samples, so the listener hears base + (t - first_ns) * RATE.
+struct SteadyOutput {
+    int64_t base;
+    int64_t first_ns;
+    MixReport at(int64_t t) const
+    {
+        if (t < first_ns)
+            return {base, first_ns};
+        int64_t period = (int64_t)BUFFER * 1000000000 / RATE;
+        int64_t k = (t - first_ns) / period;
+        return {base + (k + 1) * BUFFER, first_ns + k * period};
+    }
+    double heard(int64_t t) const { return base + std::max<int64_t>(0, t - first_ns) * 1e-9 * RATE; }
+};
+
+TEST(AudioClock, ARebaseFollowsAJumpEitherWayFromTheNewPosition)
+{
+    struct Case {
+        const char *what;
+        double from_s, to_s;
+    } cases[] = {{"backwards", 10.0, 4.0}, {"forwards", 4.0, 10.0}, {"back to the start", 3.0, 0.0}};
+    for (const Case &c : cases) {
+        AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
+        SteadyOutput before = {(int64_t)(c.from_s * RATE), 100 * MS};
+        audio_clock_rebase(&clock, before.base);
+        int64_t t = 0;
+        for (int i = 0; t < 1100 * MS; t += FRAME_MS[i++ % 8] * MS)
+            audio_clock_advance(&clock, before.at(t), t);
+        ASSERT_NEAR(audio_clock_advance(&clock, before.at(t), t), before.heard(t), 0.002 * RATE) << c.what;
+
+        // The seek: the count starts again at the new place, and its first
+        // buffer is handed over 30 ms later.
+        SteadyOutput after = {(int64_t)(c.to_s * RATE), t + 30 * MS};
+        audio_clock_rebase(&clock, after.base);
+        double previous = clock.position;
+        EXPECT_EQ(previous, (double)after.base) << c.what;
+        for (int i = 0; t < after.first_ns + 2000 * MS; t += FRAME_MS[i++ % 8] * MS) {
+            double position = audio_clock_advance(&clock, after.at(t), t);
+            if (t < after.first_ns) {
+                ASSERT_EQ(position, (double)after.base) << c.what << ": held until the music from there is heard";
+            }
+            int64_t since_ms = (t - after.first_ns) / MS;
+            ASSERT_GE(position, previous) << c.what << " at " << since_ms << " ms";
+            ASSERT_NEAR(position, after.heard(t), 0.002 * RATE) << c.what << " at " << since_ms << " ms";
+            previous = position;
+        }
+        EXPECT_EQ(clock.steps, 0) << c.what;
+    }
+}
+
 // Callbacks as (ms after the first, samples handed before it).
 struct DropoutCase {
     const char *what;
@@ -344,6 +396,76 @@ TEST_F(SoundOutput, APlayingTrackDrivesTheClockFromTheWallOnly)
     EXPECT_GT(previous, 0.4 * wall) << "wall " << wall;
     EXPECT_LT(previous, wall + 0.1) << "wall " << wall;
     EXPECT_GT(sound_mix_report().samples, 0);
+}
+
+// The clock's reading in ms, and how far it moved over `ms` of real time
+// (read every 10 ms, never backwards).
+struct ClockRun {
+    uint32_t from, to;
+    double wall_ms;
+};
+ClockRun run_for(int ms)
+{
+    ClockRun run = {audio_ticks(), 0, 0};
+    int64_t started = monotonic_ns();
+    uint32_t previous = run.from;
+    for (int i = 0; i < ms / 10; i++) {
+        SDL_Delay(10);
+        uint32_t now = audio_ticks();
+        EXPECT_GE(now, previous) << "reading " << i;
+        previous = now;
+    }
+    run.to = previous;
+    run.wall_ms = (monotonic_ns() - started) * 1e-6;
+    return run;
+}
+
+TEST_F(SoundOutput, ASeekMovesTheCountAndTheClockThereAndAPauseHoldsBoth)
+{
+    std::string path = dir + "/track.wav";
+    write_wav(path, RATE * 12);
+    testing::internal::CaptureStderr();
+    sound_load(path.c_str());
+    testing::internal::GetCapturedStderr();   // too short for the show: said and ignored
+    ASSERT_NE(sound_music, nullptr);
+    tick_source = wall_ticks;
+    sound_play();
+    ASSERT_TRUE(sound_clock_active);
+    SDL_Delay(200);
+
+    ASSERT_EQ(SOUND_RATE, RATE);
+    const double buffer_ms = 1000.0 * static_cast<double>(SOUND_BUFFER_SAMPLES) / RATE;
+    for (double to : {8.0, 2.0, 0.0, 5.5}) {
+        sound_seek(to);
+        MixReport report = sound_mix_report();
+        EXPECT_GE(report.samples, std::llround(to * RATE)) << to;
+        EXPECT_LE(report.samples, std::llround(to * RATE) + SOUND_BUFFER_SAMPLES) << to;
+        ClockRun run = run_for(400);
+        EXPECT_NEAR(run.from, to * 1000.0, 2.0) << to;
+        // The dummy output plays in real time, though a busy machine may starve it.
+        EXPECT_GT(run.to - run.from, 0.4 * run.wall_ms) << to << ", wall " << run.wall_ms;
+        EXPECT_LT(run.to - run.from, run.wall_ms + buffer_ms) << to << ", wall " << run.wall_ms;
+    }
+
+    // Paused, nothing is counted and the clock stands within one buffer.
+    sound_pause(true);
+    MixReport paused = sound_mix_report();
+    ClockRun held = run_for(300);
+    EXPECT_EQ(sound_mix_report().samples, paused.samples);
+    EXPECT_LE(held.to - held.from, buffer_ms + 1);
+    // A seek while paused sets the count and the clock exactly, and both wait.
+    sound_seek(3.25);
+    EXPECT_TRUE(Mix_PausedMusic());
+    held = run_for(200);
+    EXPECT_EQ(sound_mix_report().samples, std::llround(3.25 * RATE));
+    EXPECT_EQ(held.from, 3250u);
+    EXPECT_EQ(held.to, 3250u);
+    sound_pause(false);
+    ClockRun resumed = run_for(400);
+    EXPECT_GT(resumed.to - 3250u, 0.4 * resumed.wall_ms) << "wall " << resumed.wall_ms;
+    EXPECT_LT(resumed.to - 3250u, resumed.wall_ms + buffer_ms) << "wall " << resumed.wall_ms;
+    // Half a second paused is no silence the device played.
+    EXPECT_LT(dropouts.lost * 1000.0 / dropouts.rate, 300.0) << dropouts.dropouts << " dropouts";
 }
 
 TEST_F(SoundOutput, AClockPointedElsewhereOrASilentShowKeepsItsOwnClock)

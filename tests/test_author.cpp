@@ -1,4 +1,4 @@
-// test_author.cpp -- author mode: plans written and read back, live reload, its keys, and landings that match the capture tool
+// test_author.cpp -- author mode: plans written and read back, live reload, its keys, landings that match the capture tool, its clock
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -549,6 +549,186 @@ TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
     EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(frame_times.absolute_time, clock_time_at(author_entry_start_ms(9)));
     author_stop();
+}
+
+constexpr double RATE = static_cast<double>(SOUND_RATE);
+constexpr double BUFFER_MS = 1000.0 * static_cast<double>(SOUND_BUFFER_SAMPLES) / RATE;   // one mixer buffer
+
+// The show time author mode's clock reads this turn, ms.
+uint32_t author_show_ms() { return author.clock_ticks - clock_zero; }
+
+// Turns without drawing (author_before_frame only) for `ms` of real time, one
+// every 20 ms: the show time never runs backwards. Returns the real time
+// passed, ms.
+double turns_for(int ms)
+{
+    int64_t started = monotonic_ns();
+    uint32_t previous = author_show_ms();
+    for (int i = 0; i < ms / 20; i++) {
+        SDL_Delay(20);
+        author_before_frame();
+        EXPECT_GE(author_show_ms(), previous) << "turn " << i;
+        previous = author_show_ms();
+    }
+    return (monotonic_ns() - started) * 1e-6;
+}
+
+// Author mode with the soundtrack on the clock, as in the show: the output is
+// opened again and the music takes the clock from the wall. The wall the
+// fixture holds still (wall_ms) is then only for polling; whatever moves the
+// clock is the music.
+class AuthorShowOnMusic : public AuthorShow {
+protected:
+    void SetUp() override
+    {
+        AuthorShow::SetUp();
+        shutdown_sound();
+        ASSERT_EQ(sound_init(), 0);
+        sound_load("music/tarn_ost.mp3");
+        ASSERT_NE(sound_music, nullptr);
+        tick_source = wall_ticks;
+        sound_play();
+        ASSERT_TRUE(sound_clock_active);
+    }
+    void TearDown() override
+    {
+        if (author.on)
+            author_stop();
+        // The show's clock off the music again, the music still playing: as
+        // the other tests find it.
+        sound_clock_active = false;
+        set_virtual_ticks(0);
+    }
+};
+
+// The mixer's report once it has counted past `samples`, or its last after a second.
+MixReport count_past(int64_t samples)
+{
+    int64_t until = monotonic_ns() + 1000000000;
+    MixReport report = sound_mix_report();
+    while (report.samples == samples && monotonic_ns() < until) {
+        SDL_Delay(1);
+        report = sound_mix_report();
+    }
+    return report;
+}
+
+TEST_F(AuthorShowOnMusic, AJumpLandsOnItsTimeAndTheClockMovesWithTheMusicEitherWay)
+{
+    start_at(3);
+    ASSERT_TRUE(author.music_clock);
+    const int64_t start_ms = author_entry_start_ms(3);
+    EXPECT_EQ(author_show_ms(), static_cast<uint32_t>(start_ms));
+    ASSERT_TRUE(turn());   // the landing frame: at the landing time, or the music's first ms after it
+    EXPECT_GE(frame_times.absolute_time, clock_time_at(start_ms));
+    EXPECT_LT(frame_times.absolute_time, clock_time_at(start_ms + 100));
+
+    for (int64_t ms : {72000, 62500, 1000, 70250}) {
+        author_jump_to_time(ms);
+        EXPECT_EQ(author_show_ms(), static_cast<uint32_t>(ms));
+        // The buffers mixed from the landing on are counted from its time, and
+        // the clock reads it plus the music heard since (latency: one buffer).
+        const int64_t at = std::llround(static_cast<double>(ms) / 1000.0 * RATE);
+        MixReport report = count_past(at);
+        ASSERT_GT(report.samples, at) << ms;
+        EXPECT_EQ((report.samples - at) % SOUND_BUFFER_SAMPLES, 0) << ms << ": " << report.samples - at;
+        author_before_frame();
+        int64_t since_ns = monotonic_ns() - report.time_ns;
+        if (sound_mix_report().samples == report.samples && since_ns * 1e-6 < BUFFER_MS) {
+            double heard = (report.samples - at - SOUND_BUFFER_SAMPLES) * 1000.0 / RATE + since_ns * 1e-6;
+            EXPECT_NEAR(author_show_ms(), ms + heard, 1.5) << ms;
+        }
+
+        double wall_ms = turns_for(600);
+        double moved = author_show_ms() - static_cast<double>(ms);
+        // The dummy output plays in real time, though a busy machine may starve it.
+        EXPECT_GT(moved, 0.4 * wall_ms) << ms << ", wall " << wall_ms;
+        EXPECT_LT(moved, wall_ms + BUFFER_MS) << ms << ", wall " << wall_ms;
+        // What is heard is what was mixed, up to one buffer and an MP3 frame earlier.
+        double mixed = Mix_GetMusicPosition(sound_music);
+        double shown = author_show_ms() / 1000.0;
+        EXPECT_LE(shown, mixed + 0.03) << ms;
+        EXPECT_GE(shown, mixed - 2 * BUFFER_MS / 1000.0 - 0.03) << ms;
+    }
+}
+
+TEST_F(AuthorShowOnMusic, PausedTheClockAndTheMusicsCountStandStillAndGoOnTogether)
+{
+    start_at(2);
+    turn();
+    turns_for(200);
+    author_set_pause(true);
+    const uint32_t frozen = author_show_ms();
+    const int64_t samples = sound_mix_report().samples;
+    turns_for(300);
+    EXPECT_EQ(author_show_ms(), frozen);
+    EXPECT_EQ(static_cast<float>(clock_seconds()), clock_time_at(frozen));
+    EXPECT_EQ(sound_mix_report().samples, samples);
+
+    // A landing while paused: the clock and the count are at its time, and wait there.
+    author_jump_to_time(65000);
+    turns_for(300);
+    EXPECT_EQ(author_show_ms(), 65000u);
+    EXPECT_EQ(sound_mix_report().samples, std::llround(65.0 * RATE));
+    EXPECT_TRUE(Mix_PausedMusic());
+
+    author_set_pause(false);
+    double wall_ms = turns_for(600);
+    double moved = author_show_ms() - 65000.0;
+    EXPECT_GT(moved, 0.4 * wall_ms) << "wall " << wall_ms;
+    EXPECT_LT(moved, wall_ms + BUFFER_MS) << "wall " << wall_ms;
+}
+
+TEST_F(AuthorShowOnMusic, WithTheMusicOutOfPlayTheWallGoesOnFromWhereTheMusicLeftTheClock)
+{
+    start_at(2);
+    turns_for(300);
+    const uint32_t left = author_show_ms();
+    sound_seek(sound_music_seconds() + 1.0);   // past the end: as when the music has run out
+    ASSERT_FALSE(sound_music_playing());
+    author_before_frame();
+    EXPECT_EQ(author_show_ms(), left);
+    wall_ms += 250;
+    author_before_frame();
+    EXPECT_EQ(author_show_ms(), left + 250);
+
+    // A landing starts the music again, and the clock follows it.
+    author_jump_to_time(64000);
+    ASSERT_TRUE(sound_music_playing());
+    double real_ms = turns_for(400);
+    EXPECT_GT(author_show_ms(), 64000 + 0.4 * real_ms) << "wall " << real_ms;
+}
+
+// With --no-sound (or a missing file) nothing is loaded and the wall keeps time.
+class AuthorShowSilent : public AuthorShow {
+protected:
+    void SetUp() override
+    {
+        AuthorShow::SetUp();
+        shutdown_sound();
+    }
+    void TearDown() override
+    {
+        if (author.on)
+            author_stop();
+        ASSERT_EQ(sound_init(), 0);
+        sound_load("music/tarn_ost.mp3");
+        set_virtual_ticks(0);   // the music plays with the clock elsewhere, as the other tests find it
+        sound_play();
+    }
+};
+
+TEST_F(AuthorShowSilent, TheWallKeepsTheClock)
+{
+    ASSERT_EQ(sound_music, nullptr);
+    start_at(2);
+    EXPECT_FALSE(author.music_clock);
+    author_jump_to_time(63000);
+    turns_for(200);   // real time, the wall held still
+    EXPECT_EQ(author_show_ms(), 63000u);
+    wall_ms += 250;
+    author_before_frame();
+    EXPECT_EQ(author_show_ms(), 63250u);
 }
 
 }  // namespace
