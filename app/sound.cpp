@@ -274,9 +274,25 @@ static void count_mixed(void *, Uint8 *, int bytes)
     publish_report(report_samples.load(std::memory_order_relaxed) + frames, now);
 }
 
+// Once the music has stopped for good (a track shorter than the show, or
+// halted), nothing moves the count any more: the wall clock carries the show
+// on from where the music was, so that it still reaches its end.
+static int64_t music_stopped_ns = -1;   // when audio_ticks first saw it stopped; -1 while it plays
+static double music_stopped_at = 0.0;   // samples: the clock's position then
+
 uint32_t audio_ticks()
 {
-    double position = audio_clock_advance(&audio_clock, sound_mix_report(), monotonic_ns());
+    int64_t now = monotonic_ns();
+    double position = audio_clock_advance(&audio_clock, sound_mix_report(), now);
+    if (music_running.load(std::memory_order_relaxed)) {
+        music_stopped_ns = -1;
+    } else {
+        if (music_stopped_ns < 0) {
+            music_stopped_ns = now;
+            music_stopped_at = position;
+        }
+        position = music_stopped_at + (now - music_stopped_ns) * 1e-9 * audio_clock.rate;
+    }
     return static_cast<uint32_t>(position * 1000.0 / audio_clock.rate);
 }
 
@@ -298,6 +314,7 @@ void sound_play()
                                   SOUND_BUFFER_SAMPLES);
     dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES);
     device_samples = 0;
+    music_stopped_ns = -1;
     // The counter is in place, and counting, before the first buffer with music is mixed.
     Mix_SetPostMix(count_mixed, nullptr);
     Mix_HookMusicFinished(music_finished);

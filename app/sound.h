@@ -35,6 +35,9 @@
 // backwards and stops one buffer past the last callback (when the sound
 // stalls, show time stalls with it and catches up when it resumes); it steps
 // over large disagreements and slews small ones away over AUDIO_SLEW_SECONDS.
+// When the music has stopped for good (a track shorter than the show),
+// audio_ticks() goes on with the wall clock from where the music stopped, so
+// the show still plays to its end.
 //
 // Seeks (author mode). sound_seek() pauses the music, moves it, sets the count
 // to the new position and the clock's base to it (audio_clock_rebase), then

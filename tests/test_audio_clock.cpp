@@ -468,6 +468,31 @@ TEST_F(SoundOutput, ASeekMovesTheCountAndTheClockThereAndAPauseHoldsBoth)
     EXPECT_LT(dropouts.lost * 1000.0 / dropouts.rate, 300.0) << dropouts.dropouts << " dropouts";
 }
 
+TEST_F(SoundOutput, ATrackShorterThanTheShowHandsTheClockToTheWallWhenItEnds)
+{
+    // A quarter of a second of music: once it has played, nothing counts
+    // samples any more, yet the show must go on to its end.
+    std::string path = dir + "/short.wav";
+    write_wav(path, RATE / 4);
+    testing::internal::CaptureStderr();
+    sound_load(path.c_str());
+    testing::internal::GetCapturedStderr();
+    tick_source = wall_ticks;
+    sound_play();
+    ASSERT_TRUE(sound_clock_active);
+    clock_start();
+    int64_t started = monotonic_ns();
+    while (sound_music_playing() && monotonic_ns() - started < 3000 * MS)
+        SDL_Delay(10);
+    ASSERT_FALSE(sound_music_playing()) << "the music never ended";
+    double at_end = clock_seconds();
+    SDL_Delay(400);
+    double later = clock_seconds();
+    EXPECT_GT(later - at_end, 0.3) << "the clock stood still after the music";
+    EXPECT_LT(later - at_end, 0.6);
+    EXPECT_GT(at_end, 0.1) << "it followed the music while it played";
+}
+
 TEST_F(SoundOutput, AClockPointedElsewhereOrASilentShowKeepsItsOwnClock)
 {
     std::string path = dir + "/track.wav";
