@@ -11,10 +11,12 @@
 # sync_measure then finds the flashes in the picture and the hits in the sound
 # and prints each intro flash's offset (sound minus picture, ms, positive when
 # the sound is late, less the chain's offset), the median and the spread; the
-# show's own dropout report follows. --whole records the whole run instead
-# and also says where the music was when the show ended (the drift over the
-# run). --load N runs N CPU-bound busy loops
-# alongside the show. --show measures another build of the show (its run
+# show's own dropout report follows. --whole records the whole run instead,
+# measures every scene cut against the music at its time (the last minute's
+# cuts against the earlier ones tell the drift over the run) and says where
+# the music was when the show ended (the sound device plays out what it still
+# holds, so up to a couple of buffers more). --load N runs N CPU-bound busy
+# loops alongside the show. --show measures another build of the show (its run
 # folder is the executable's folder). Needs pulseaudio, xvfb and ffmpeg.
 set -euo pipefail
 
@@ -137,7 +139,9 @@ wait "$show_pid" || true
 stop_recording
 for p in "${loaders[@]}"; do kill "$p" 2>/dev/null || true; done
 
-analyse show --music "$work/music.raw" --chain-ms "$chain" || true
+cut_args=()
+[ "$whole" = 1 ] && cut_args=(--cuts)
+analyse show --music "$work/music.raw" --chain-ms "$chain" "${cut_args[@]}" || true
 if [ "$whole" = 1 ]; then
   "$tools/sync_measure" --luma "$work/show.luma" --audio "$work/show.raw" --audio-packets "$work/show.packets" \
     --music "$work/music.raw" --end || true

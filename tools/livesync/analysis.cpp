@@ -27,6 +27,21 @@ std::vector<double> flash_onsets(const std::vector<Frame> &frames)
     return out;
 }
 
+double brightness_step(const std::vector<Frame> &frames, double from, double to, double min_step)
+{
+    double best = -1.0, best_step = min_step;
+    for (size_t k = 1; k < frames.size(); k++) {
+        if (frames[k].time < from || frames[k].time > to)
+            continue;
+        double step = std::fabs(frames[k].luma - frames[k - 1].luma);
+        if (step >= best_step) {
+            best_step = step;
+            best = frames[k].time;
+        }
+    }
+    return best;
+}
+
 // Pairs expected times with found ones, the first pair given: each next
 // expected time is looked for at the interval from the last pair.
 static std::vector<double> pair_from(const std::vector<double> &expected, const std::vector<double> &found,

@@ -46,6 +46,11 @@ struct Summary {
 // brightest frames). Empty when the brightness hardly varies.
 std::vector<double> flash_onsets(const std::vector<Frame> &frames);
 
+// The time of the frame that opens the largest change of brightness from the
+// frame before it, among the frames in [from, to] s: a cut between scenes.
+// -1 when no change there reaches min_step.
+double brightness_step(const std::vector<Frame> &frames, double from, double to, double min_step);
+
 // For each expected time (s of the show, ascending), the found flash that
 // pairs with it, or -1. From each way of pairing a first flash, every next
 // expected time is looked for at the same interval from the last pair, up to

@@ -1,7 +1,7 @@
 // sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
 //
 //   sync_measure --luma FILE --audio FILE (--audio-start S | --audio-packets FILE) [--music FILE]
-//                [--chain-ms X] [--calibration | --end]
+//                [--chain-ms X] [--calibration | --end | --cuts]
 //
 // --luma: the brightness of each recorded frame as ffmpeg's metadata filter
 // prints it after settb=1/1000000,signalstats ("pts:" in microseconds, then
@@ -16,9 +16,16 @@
 // --calibration on a recording of flash_click, subtracted from every figure.
 //
 // --end, for a recording of a whole run: where the music was when the show
-// ended and cut it off, against the show's end time (the drift over the run).
+// ended and cut it off, against the show's end time. The sound device plays
+// out what it still holds when the show closes it, so this reads up to a
+// couple of mixer buffers past the end.
+// --cuts, with the flashes, for a recording of a whole run: at every change of
+// scene, the cut in the picture (the largest step in brightness where the
+// flashes put that show time) against where the recording played the music
+// at that time; the first cuts against the last minute's tell the drift.
 //
 // Offsets are sound minus picture in ms: positive when the sound is late.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +35,7 @@
 
 #include "analysis.h"
 #include "render/intro.h"
+#include "timeline/timeline.h"
 
 static const int RATE = 44100;
 static const double LAST_FLASH_S = 38.0;   // the intro's flashes; titles follow at 40 s
@@ -84,11 +92,55 @@ static bool read_packets(const char *path, Sound *sound)
     return true;
 }
 
+// The show's time 0 on the recording's timeline: the median of the paired
+// flashes' recorded times less their show times; -1e9 when none paired.
+static double picture_origin(const std::vector<double> &expected, const std::vector<double> &seen)
+{
+    std::vector<double> origins;
+    for (size_t i = 0; i < expected.size(); i++)
+        if (seen[i] >= 0)
+            origins.push_back(seen[i] - expected[i]);
+    if (origins.empty())
+        return -1e9;
+    std::sort(origins.begin(), origins.end());
+    return origins[origins.size() / 2];
+}
+
+static void measure_cuts(const std::vector<Frame> &frames, const Sound &recorded, const Sound &track,
+                         const std::vector<double> &expected, const std::vector<double> &seen, double chain_ms)
+{
+    const double LAST_MINUTE_S = 319.44 - 60.0;
+    double origin = picture_origin(expected, seen);
+    if (origin < -1e8) {
+        printf("cuts: no flash paired, so no show time on the recording\n");
+        return;
+    }
+    std::vector<double> early, late;
+    for (int e = 0; e + 1 < SYNC_ENTRY_COUNT; e++) {
+        if (sync_table[e].scene == sync_table[e + 1].scene)
+            continue;
+        double at = sync_table[e].end_time;
+        // The next scene is drawn from the first frame past the end time.
+        double cut = brightness_step(frames, origin + at - 0.1, origin + at + 0.2, 4.0);
+        double hit = cut < 0 ? -1 : locate_in_recording(recorded, track, at, cut + chain_ms / 1000.0, 0.3);
+        if (cut < 0 || hit < 0) {
+            printf("cut   at %6.2f s  %s\n", at, cut < 0 ? "no step in the picture" : "music not found");
+            continue;
+        }
+        double ms = (hit - cut) * 1000.0 - chain_ms;
+        printf("cut   at %6.2f s  %+7.1f ms\n", at, ms);
+        (at >= LAST_MINUTE_S ? late : early).push_back(ms);
+    }
+    Summary a = summarise(early), b = summarise(late);
+    printf("cuts before the last minute: median %+.1f ms, spread %.1f ms, %d measured\n", a.median, a.spread, a.count);
+    printf("cuts in the last minute:     median %+.1f ms, spread %.1f ms, %d measured\n", b.median, b.spread, b.count);
+}
+
 int main(int argc, char **argv)
 {
     const char *luma = nullptr, *audio = nullptr, *music = nullptr, *packets = nullptr;
     double audio_start = 0, chain_ms = 0;
-    bool calibration = false, end = false;
+    bool calibration = false, end = false, cuts = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         bool more = i + 1 < argc;
@@ -100,6 +152,7 @@ int main(int argc, char **argv)
         else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
         else if (a == "--calibration") calibration = true;
         else if (a == "--end") end = true;
+        else if (a == "--cuts") cuts = true;
         else {
             fprintf(stderr, "sync_measure: unknown or incomplete argument %s\n", argv[i]);
             return 2;
@@ -174,5 +227,7 @@ int main(int argc, char **argv)
     Summary s = summarise(offsets);
     printf("median %+.1f ms, spread %.1f ms (%+.1f .. %+.1f), %d of %zu flashes measured\n", s.median, s.spread, s.min,
            s.max, s.count, expected.size());
+    if (cuts && !track.samples.empty())
+        measure_cuts(frames, recorded, track, expected, seen, chain_ms);
     return s.count == static_cast<int>(expected.size()) ? 0 : 1;
 }
