@@ -134,7 +134,9 @@ for _ in $(seq "$seconds"); do
   kill -0 "$show_pid" 2>/dev/null || break
   sleep 1
 done
-kill -INT "$show_pid" 2>/dev/null || true
+# SIGTERM, not SIGINT: a job started in the background of a script ignores
+# SIGINT, and the show keeps an ignored SIGINT ignored.
+kill -TERM "$show_pid" 2>/dev/null || true
 wait "$show_pid" || true
 stop_recording
 for p in "${loaders[@]}"; do kill "$p" 2>/dev/null || true; done
