@@ -24,10 +24,8 @@
 // between callbacks, but never more than one buffer past the last callback.
 // SDL does not say how much the device or the sound server still holds, so
 // the latency is taken as one buffer (SOUND_LATENCY_SECONDS): the buffer just
-// mixed is heard after the one the device is playing.
-// scripts/live-sync.sh against PulseAudio measured the sound 73-80 ms after
-// the picture with a 12 ms latency, and within the broadcast limits with this
-// one.
+// mixed is heard after the one the device is playing. scripts/live-sync.sh
+// against PulseAudio measures the sound 8 to 28 ms after the picture with it.
 // A frame drawn now is seen a little later (drawing, then the swap): the
 // clock reads ahead by that lead (sound_set_picture_lead, measured by the main
 // loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.

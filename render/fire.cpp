@@ -184,11 +184,7 @@ void fire_step(FireGrid &src, FireGrid &dst, float t)
         }
 }
 
-// The colour of a cell's point, or null when the cell draws nothing: it is
-// cold, or its colour bytes all stay at or below fire_invisible_byte(), so
-// even at the centre of the sprite, where its alpha is highest, 8-bit blending
-// rounds the point's whole contribution away.
-static const float *point_colour(int32_t v)
+const float *fire_point_colour(int32_t v)
 {
     static const float visible_from = (fire_invisible_byte() + 0.5f) / 255.0f;
     if (v <= 0)
@@ -211,7 +207,7 @@ void fire_draw(const FireGrid &grid)
         for (int z = FIRE_D - 1; z >= 0; z--)
             for (int y = FIRE_H - 1; y >= 0; y--)
                 for (int x = FIRE_W - 1; x >= 0; x--)
-                    if (const float *rgb = point_colour(grid[cell(x, y, z)])) {
+                    if (const float *rgb = fire_point_colour(grid[cell(x, y, z)])) {
                         glColor4f(rgb[0], rgb[1], rgb[2], alpha);
                         return;
                     }
@@ -221,7 +217,7 @@ void fire_draw(const FireGrid &grid)
     for (int z = 0; z < FIRE_D; z++)
         for (int y = 0; y < FIRE_H; y++)
             for (int x = 0; x < FIRE_W; x++)
-                if (const float *rgb = point_colour(grid[cell(x, y, z)])) {
+                if (const float *rgb = fire_point_colour(grid[cell(x, y, z)])) {
                     glColor4f(rgb[0], rgb[1], rgb[2], alpha);
                     glVertex3f(x - 10.0f, y - 10.0f, z - 25.0f);
                 }

@@ -82,4 +82,9 @@ void fire_advance(float t);
 void fire_step(FireGrid &src, FireGrid &dst, float t);   // writes layer 0 of src, 1..49 of dst
 void fire_render();
 void fire_draw(const FireGrid &grid);
+// The colour a cell of heat v is drawn with in the current colour set, or null
+// when it draws nothing: it is cold, or its colour bytes all stay at or below
+// fire_invisible_byte(), so even at the sprite's centre, where its alpha is
+// highest, 8-bit blending rounds the point's whole contribution away.
+const float *fire_point_colour(int32_t v);
 void scene_fire();

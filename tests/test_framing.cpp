@@ -12,7 +12,6 @@
 #include "camera/camera.h"
 #include "camera/path.h"
 #include "render/fire.h"
-#include "render/fire_sprite.h"
 #include "render/mesh.h"
 #include "render/intro.h"
 #include "text/credits.h"
@@ -181,21 +180,16 @@ TEST(Framing, EveryMeshEntryCoversAtLeastFivePercentInNineteenOfTwentyFrames)
 }
 
 // Whether any cell of the grid just drawn is hot enough for the palette to
-// show it at all (a colour byte above fire_invisible_byte()).
+// show it at all.
 static bool fire_has_visible_heat()
 {
     const FireGrid &grid = fire.grids[fire.step_count % 2 == 0 ? 0 : 1];
     int32_t hottest = 0;
     for (int32_t v : grid)
         hottest = std::max(hottest, v);
-    const float visible_from = (fire_invisible_byte() + 0.5f) / 255.0f;
-    const int last = FIRE_PALETTE_SETS * FIRE_PALETTE_ENTRIES - 1;
-    const int base = fire.palette_index * FIRE_PALETTE_ENTRIES;
-    for (int32_t v = 1; v <= hottest; v++) {
-        const float *rgb = fire_colours[v > last - base ? last : base + v];
-        if (rgb[0] >= visible_from || rgb[1] >= visible_from || rgb[2] >= visible_from)
+    for (int32_t v = 1; v <= hottest; v++)
+        if (fire_point_colour(v) != nullptr)
             return true;
-    }
     return false;
 }
 
