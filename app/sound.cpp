@@ -7,17 +7,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/clock.h"
 
 Mix_Music *sound_music = nullptr;
 AudioClock audio_clock = {SOUND_RATE, SOUND_BUFFER_SAMPLES, SOUND_BUFFER_SAMPLES, 0, 0, 0.0, -1, 0};
-DropoutCounter dropouts = {SOUND_RATE, SOUND_BUFFER_SAMPLES, -1, 0.0, 0.0, 0};
+DropoutCounter dropouts = {SOUND_RATE, SOUND_BUFFER_SAMPLES, 0, -1, 0.0, 0.0, 0};
 bool sound_clock_active = false;
 
 // The output as the device opened it.
 static int output_rate = SOUND_RATE;
 static int output_frame_bytes = 4;   // 16-bit stereo
+static OutputQueue output_queue = {SOUND_BUFFER_SAMPLES, SOUND_BUFFER_SAMPLES};
 
 // The mixer callback's report, published as a sequence lock: the callback
 // writes, the main thread reads and retries when it raced a write.
@@ -45,8 +47,26 @@ static bool sound_paused = false;
 // count's measure. Touched only by the mixer's thread.
 static int64_t device_samples = 0;
 
+OutputQueue sound_output_queue(const char *driver, int rate, int buffer)
+{
+    if (driver == nullptr || strcmp(driver, "pulseaudio") != 0)
+        return {buffer, buffer};
+    return {std::max(buffer, SOUND_QUEUE_MS * rate / 1000), std::max(buffer, SOUND_QUEUE_HEARD_MS * rate / 1000)};
+}
+
 long sound_init()
 {
+    // SDL asks the sound server for a queue of one mixer buffer: any stall of
+    // the mixer's thread longer than that (a virtual machine whose CPU is
+    // taken away for 100 ms, a desktop under load) plays silence. libpulse,
+    // which SDL's PulseAudio driver uses with PulseAudio and with PipeWire's
+    // pulse server alike, takes the queue's length from PULSE_LATENCY_MSEC:
+    // ask for SOUND_QUEUE_MS, whatever the environment said, since the audio
+    // clock's latency (SOUND_QUEUE_HEARD_MS) is measured for that queue and
+    // taken off, so the picture still keeps to what is heard.
+    char queue_ms[16];
+    snprintf(queue_ms, sizeof queue_ms, "%d", SOUND_QUEUE_MS);
+    setenv("PULSE_LATENCY_MSEC", queue_ms, 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         fprintf(stderr, "Demo DOve: the sound system cannot start: %s\n", SDL_GetError());
         return SOUND_ERROR_SUBSYSTEM;
@@ -61,6 +81,7 @@ long sound_init()
     Mix_QuerySpec(&rate, &format, &channels);
     output_rate = rate;
     output_frame_bytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    output_queue = sound_output_queue(SDL_GetCurrentAudioDriver(), rate, SOUND_BUFFER_SAMPLES);
     Mix_AllocateChannels(4);
     return 0;
 }
@@ -212,7 +233,10 @@ double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
     return next;
 }
 
-DropoutCounter dropout_counter_new(int rate, int threshold) { return {rate, threshold, -1, 0.0, 0.0, 0}; }
+DropoutCounter dropout_counter_new(int rate, int threshold, int slack)
+{
+    return {rate, threshold, slack, -1, 0.0, 0.0, 0};
+}
 
 void dropout_note(DropoutCounter *counter, int64_t samples_before, int64_t now_ns)
 {
@@ -224,9 +248,9 @@ void dropout_note(DropoutCounter *counter, int64_t samples_before, int64_t now_n
     double late = wall - static_cast<double>(samples_before) - counter->baseline - counter->lost;
     if (late < 0)
         counter->baseline += late;   // fed earlier than ever: that is the new normal
-    else if (late > counter->threshold) {
+    else if (late > counter->slack + counter->threshold) {
         counter->dropouts++;
-        counter->lost += late;
+        counter->lost += late - counter->slack;   // the queue covered the slack; the rest was silence
     }
 }
 
@@ -310,9 +334,10 @@ void sound_play()
     if (sound_music == nullptr)
         return;   // no soundtrack: sound_load said so; the wall clock goes on
     publish_report(0, monotonic_ns());
-    audio_clock = audio_clock_new(output_rate, static_cast<int>(SOUND_LATENCY_SECONDS * output_rate),
-                                  SOUND_BUFFER_SAMPLES);
-    dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES);
+    // The device plays on from its queue for as long as the queue lasts, and
+    // a callback late by less than the queue less a buffer lost nothing.
+    audio_clock = audio_clock_new(output_rate, output_queue.latency, output_queue.latency);
+    dropouts = dropout_counter_new(output_rate, SOUND_BUFFER_SAMPLES, output_queue.samples - SOUND_BUFFER_SAMPLES);
     device_samples = 0;
     music_stopped_ns = -1;
     // The counter is in place, and counting, before the first buffer with music is mixed.

@@ -21,11 +21,14 @@
 // the music's own position at the end of what was handed over, from its start
 // or from where sound_seek last put it. The position the listener hears is
 // that count minus the output latency, moved on with the monotonic clock
-// between callbacks, but never more than one buffer past the last callback.
-// SDL does not say how much the device or the sound server still holds, so
-// the latency is taken as one buffer (SOUND_LATENCY_SECONDS): the buffer just
-// mixed is heard after the one the device is playing. scripts/live-sync.sh
-// against PulseAudio measures the sound 8 to 28 ms after the picture with it.
+// between callbacks, but never further than the queue lasts past the last
+// callback. SDL does not say how much the device or the sound server still
+// holds. With PulseAudio (or PipeWire's pulse server) sound_init() asks for a
+// queue of SOUND_QUEUE_MS, deep enough to ride over a stall of the whole
+// machine, and the latency is what scripts/live-sync.sh measured the server
+// to keep ahead with it, SOUND_QUEUE_HEARD_MS (sound_output_queue); with
+// another driver it is one buffer: the buffer just mixed is heard after the
+// one the device is playing.
 // A frame drawn now is seen a little later (drawing, then the swap): the
 // clock reads ahead by that lead (sound_set_picture_lead, measured by the main
 // loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
@@ -48,8 +51,10 @@
 // Dropouts. A device that ran dry played silence, so the mixer is called late
 // by that much for good: the wall time since the first callback runs ahead of
 // the samples handed over (every buffer since sound_play, music or not, so a
-// pause or a seek is no dropout). dropout_note() counts each such jump of
-// more than the buffer's own jitter, and the silence in total.
+// pause or a seek is no dropout). A deep queue covers a late callback up to
+// its slack (what it still holds when callbacks come in time: the queue less
+// one buffer); dropout_note() counts each jump of more than the slack and the
+// buffer's own jitter, and the silence past the slack in total.
 //
 // Units: positions and latencies in samples (frames of the output), times in
 // nanoseconds of the monotonic clock (SDL's performance counter).
@@ -64,8 +69,9 @@ enum { SOUND_ERROR_SUBSYSTEM = 1, SOUND_ERROR_OUTPUT = 2 };
 enum {
     SOUND_RATE = 44100,             // samples per second asked of the output
     SOUND_BUFFER_SAMPLES = 2048,    // mixer buffer: chosen by measuring dropouts under load
+    SOUND_QUEUE_MS = 250,           // the sound server's queue asked for: longer than the stalls measured
+    SOUND_QUEUE_HEARD_MS = 190,     // how long after the mix PulseAudio plays with that queue (live-sync.sh)
 };
-constexpr double SOUND_LATENCY_SECONDS = static_cast<double>(SOUND_BUFFER_SAMPLES) / static_cast<double>(SOUND_RATE);  // heard this long after being mixed
 constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
 constexpr double AUDIO_STEP_SECONDS = 0.1;      // a larger one is stepped over (forwards only)
@@ -91,7 +97,8 @@ struct AudioClock {
 
 struct DropoutCounter {
     int rate;
-    int threshold;          // samples of lateness that count as a dropout (the buffer's jitter)
+    int threshold;          // samples of lateness past the slack that count as a dropout (the buffer's jitter)
+    int slack;              // samples the device still holds when a callback comes in time
     int64_t first_ns;       // time of the first callback; -1 before it
     double baseline;        // samples: the callbacks' lateness when the device is fed in time
     double lost;            // samples of silence the device played in total
@@ -103,6 +110,15 @@ extern AudioClock audio_clock;
 extern DropoutCounter dropouts;
 extern bool sound_clock_active;   // the demo clock reads the audio clock
 
+// The queue of an output opened by `driver` (SDL's name for it) with a
+// `buffer`-sample mixer: with "pulseaudio", SOUND_QUEUE_MS asked and
+// SOUND_QUEUE_HEARD_MS heard, never less than one buffer; one buffer of each
+// with any other driver.
+struct OutputQueue {
+    int samples;   // the most the output holds ahead of the listener
+    int latency;   // how long after the mix a sample is heard, in samples
+};
+OutputQueue sound_output_queue(const char *driver, int rate, int buffer);
 // Returns 0 when the output is open, else a SOUND_ERROR_* code (SDL's own
 // message is on standard error).
 long sound_init();
@@ -142,7 +158,7 @@ double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns);
 // until a report hands samples past it, then follows them from there; the
 // lead and the steps stay.
 void audio_clock_rebase(AudioClock *clock, int64_t samples);
-DropoutCounter dropout_counter_new(int rate, int threshold);
+DropoutCounter dropout_counter_new(int rate, int threshold, int slack);
 // Called at each callback with the samples handed over before it.
 void dropout_note(DropoutCounter *counter, int64_t samples_before, int64_t now_ns);
 

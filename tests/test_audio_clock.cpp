@@ -257,6 +257,7 @@ struct DropoutCase {
     std::vector<std::pair<double, int64_t>> callbacks;
     int dropouts;
     double lost_ms;
+    int slack = 0;   // samples a deep queue still holds when callbacks come in time
 };
 
 std::vector<std::pair<double, int64_t>> steady(double from_ms, int64_t from_samples, int count, double late_ms = 0)
@@ -301,12 +302,47 @@ TEST(Dropouts, CountsEachTimeTheDeviceRanDryAndTheSilenceInAll)
         c.insert(c.end(), b.begin(), b.end());
         cases.push_back({"gaps of 70 and 300 ms", c, 2, 370});
     }
+    {
+        // A queue 200 ms deeper: one callback 150 ms late, then the queue
+        // is filled again and callbacks come in time, which loses nothing;
+        // one 450 ms late, of which the queue covered 200 ms and the device
+        // played 250 ms of silence, so every later callback is that late.
+        const int deep = RATE / 5;
+        auto c = steady(0, 0, 40);
+        c.push_back({40 * period + 150.0, 40 * BUFFER});
+        auto a = steady(41 * period, 41 * BUFFER, 39);
+        c.insert(c.end(), a.begin(), a.end());
+        c.push_back({80 * period + 450.0, 80 * BUFFER});
+        auto b = steady(81 * period, 81 * BUFFER, 40, 250.0);
+        c.insert(c.end(), b.begin(), b.end());
+        cases.push_back({"gaps of 150 and 450 ms over a deep queue", c, 1, 250, deep});
+    }
     for (const DropoutCase &c : cases) {
-        DropoutCounter counter = dropout_counter_new(RATE, BUFFER);
+        DropoutCounter counter = dropout_counter_new(RATE, BUFFER, c.slack);
         for (auto &cb : c.callbacks)
             dropout_note(&counter, cb.second, 5000 * MS + (int64_t)std::llround(cb.first * MS));
         EXPECT_EQ(counter.dropouts, c.dropouts) << c.what;
         EXPECT_NEAR(counter.lost * 1000.0 / RATE, c.lost_ms, 1.0) << c.what;
+    }
+}
+
+TEST(Dropouts, OnlyThePulseAudioDriverHasTheDeepQueue)
+{
+    struct Case {
+        const char *driver;
+        int rate, buffer;
+        OutputQueue expected;
+    } cases[] = {
+        {"pulseaudio", 44100, 2048, {SOUND_QUEUE_MS * 441 / 10, SOUND_QUEUE_HEARD_MS * 441 / 10}},
+        {"pulseaudio", 8000, 4096, {4096, 4096}},   // never less than the mixer's own buffer
+        {"alsa", 44100, 2048, {2048, 2048}},
+        {"dummy", 44100, 1024, {1024, 1024}},
+        {nullptr, 44100, 2048, {2048, 2048}},
+    };
+    for (const Case &c : cases) {
+        OutputQueue q = sound_output_queue(c.driver, c.rate, c.buffer);
+        EXPECT_EQ(q.samples, c.expected.samples) << (c.driver ? c.driver : "none") << " " << c.rate;
+        EXPECT_EQ(q.latency, c.expected.latency) << (c.driver ? c.driver : "none") << " " << c.rate;
     }
 }
 

@@ -1,4 +1,4 @@
-// test_livesync.cpp -- the live measurement's picture analysis: flashes and cuts found in frame brightness
+// test_livesync.cpp -- the live measurement's analysis: flashes and cuts in frame brightness, dropouts in the sound
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -44,4 +44,28 @@ TEST(LiveSync, AFlashStartsAtTheFirstFrameAboveThreeTenthsOfTheRange)
     std::vector<double> onsets = flash_onsets(frames());
     ASSERT_EQ(onsets.size(), 1u);
     EXPECT_DOUBLE_EQ(onsets[0], 3 / 60.0);   // 40 is above 10 + 0.3 * 31
+}
+
+TEST(LiveSync, ADropoutIsARunOfSilenceInsideTheSound)
+{
+    // 1 kHz: quiet lead-in of 30 samples, sound, a hole of 12 samples, sound,
+    // a hole of 4 (too short), sound, then quiet to the end. Values of +-1
+    // count as silence; a dithered quiet passage is no hole.
+    Sound s = {2.0, 1000, {}, {}};
+    auto add = [&](int n, int16_t v) {
+        for (int i = 0; i < n; i++)
+            s.samples.push_back(static_cast<int16_t>(i % 2 ? v : -v));
+    };
+    add(30, 0);
+    add(20, 900);
+    add(12, 1);
+    add(20, 900);
+    add(4, 0);
+    add(20, 2);
+    add(50, 0);
+    std::vector<Silence> found = silences(s, 0.010);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_DOUBLE_EQ(found[0].time, 2.0 + 50 / 1000.0);
+    EXPECT_DOUBLE_EQ(found[0].seconds, 12 / 1000.0);
+    EXPECT_EQ(silences(s, 0.004).size(), 2u);
 }

@@ -225,6 +225,32 @@ double music_position_at_cut(const Sound &recorded, const Sound &music, double s
     return best_at + seconds + static_cast<double>(tail) / recorded.rate;
 }
 
+std::vector<Silence> silences(const Sound &recorded, double min_seconds)
+{
+    std::vector<Silence> out;
+    const std::vector<int16_t> &x = recorded.samples;
+    auto quiet = [&](long i) { return x[i] >= -1 && x[i] <= 1; };
+    long first = 0, last = static_cast<long>(x.size()) - 1;
+    while (first <= last && quiet(first))
+        first++;
+    while (last >= first && quiet(last))
+        last--;
+    const long min_run = static_cast<long>(std::ceil(min_seconds * recorded.rate));
+    for (long i = first; i <= last;) {
+        if (!quiet(i)) {
+            i++;
+            continue;
+        }
+        long run = i;
+        while (run <= last && quiet(run))
+            run++;
+        if (run - i >= min_run)
+            out.push_back({sample_time(recorded, i), static_cast<double>(run - i) / recorded.rate});
+        i = run;
+    }
+    return out;
+}
+
 Summary summarise(const std::vector<double> &values_ms)
 {
     std::vector<double> v;

@@ -74,5 +74,17 @@ double locate_in_recording(const Sound &recorded, const Sound &music, double mus
 // cut, or -1 when the recording has no sound.
 double music_position_at_cut(const Sound &recorded, const Sound &music, double seconds);
 
+// A stretch of exact digital silence in a recording: what a sound server
+// plays when its queue has run dry.
+struct Silence {
+    double time;      // s, on the recording's timeline
+    double seconds;   // how long
+};
+
+// The runs of at least `min_seconds` of samples within one step of zero,
+// between the recording's first and last sound (the quiet before the music
+// starts and after it stops is no dropout).
+std::vector<Silence> silences(const Sound &recorded, double min_seconds);
+
 // Median, range and spread of the values >= -1e8 (misses are given as -1e9).
 Summary summarise(const std::vector<double> &values_ms);
