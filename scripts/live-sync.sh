@@ -10,8 +10,9 @@
 #   2. the show's first S seconds (default 40).
 # sync_measure then finds the flashes in the picture and the hits in the sound
 # and prints each intro flash's offset (sound minus picture, ms, positive when
-# the sound is late, less the chain's offset), the median and the spread; the
-# show's own dropout report follows. --whole records the whole run instead,
+# the sound is late, less the chain's offset), the median and the spread, and
+# every run of silence in the recorded sound (sound lost); the show's own
+# dropout report follows. --whole records the whole run instead,
 # measures every scene cut against the music at its time (the last minute's
 # cuts against the earlier ones tell the drift over the run) and says where
 # the music was when the show ended (the sound device plays out what it still
