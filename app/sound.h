@@ -26,7 +26,10 @@
 // holds. With PulseAudio (or PipeWire's pulse server) sound_init() asks for a
 // queue of SOUND_QUEUE_MS, deep enough to ride over a stall of the whole
 // machine, and the latency is what scripts/live-sync.sh measured the server
-// to keep ahead with it, SOUND_QUEUE_HEARD_MS (sound_output_queue); with
+// to keep ahead with it, SOUND_QUEUE_HEARD_MS (sound_output_queue). Taken as
+// 190 ms, the sound came a median 8 ms after the picture on a quiet machine
+// and 8 ms before it on a busy one; 175 ms puts both after it, where a late
+// sound is the less noticed; with
 // another driver it is one buffer: the buffer just mixed is heard after the
 // one the device is playing.
 // A frame drawn now is seen a little later (drawing, then the swap): the
@@ -70,7 +73,7 @@ enum {
     SOUND_RATE = 44100,             // samples per second asked of the output
     SOUND_BUFFER_SAMPLES = 2048,    // mixer buffer: chosen by measuring dropouts under load
     SOUND_QUEUE_MS = 250,           // the sound server's queue asked for: longer than the stalls measured
-    SOUND_QUEUE_HEARD_MS = 190,     // how long after the mix PulseAudio plays with that queue (live-sync.sh)
+    SOUND_QUEUE_HEARD_MS = 175,     // how long after the mix PulseAudio plays with that queue (live-sync.sh)
 };
 constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long

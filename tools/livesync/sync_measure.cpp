@@ -92,23 +92,6 @@ static bool read_packets(const char *path, Sound *sound)
     return true;
 }
 
-// Sound lost, as the recording heard it: every run of silence of 5 ms or more
-// inside the recorded sound, less as many as the music itself holds (a
-// soundtrack may have silent moments of its own).
-static void report_silences(const Sound &recorded, const Sound &music)
-{
-    const double min_seconds = 0.005;
-    std::vector<Silence> heard = silences(recorded, min_seconds);
-    size_t own = music.samples.empty() ? 0 : silences(music, min_seconds).size();
-    double total = 0;
-    for (const Silence &g : heard)
-        total += g.seconds;
-    printf("silences in the recording: %zu (%.0f ms in all), the music holds %zu of its own\n", heard.size(),
-           total * 1000.0, own);
-    for (const Silence &g : heard)
-        printf("silence at %7.2f s for %5.1f ms\n", g.time, g.seconds * 1000.0);
-}
-
 // The show's time 0 on the recording's timeline: the median of the paired
 // flashes' recorded times less their show times; -1e9 when none paired.
 static double picture_origin(const std::vector<double> &expected, const std::vector<double> &seen)
@@ -121,6 +104,28 @@ static double picture_origin(const std::vector<double> &expected, const std::vec
         return -1e9;
     std::sort(origins.begin(), origins.end());
     return origins[origins.size() / 2];
+}
+
+// Sound lost, as the recording heard it: every run of silence of 5 ms or more
+// inside the recorded sound, less as many as the music itself holds (a
+// soundtrack may have silent moments of its own). Each is placed in show
+// time when the flashes told where the show began (origin > -1e8).
+static void report_silences(const Sound &recorded, const Sound &music, double origin)
+{
+    const double min_seconds = 0.005;
+    std::vector<Silence> heard = silences(recorded, min_seconds);
+    size_t own = music.samples.empty() ? 0 : silences(music, min_seconds).size();
+    double total = 0;
+    for (const Silence &g : heard)
+        total += g.seconds;
+    printf("silences in the recording: %zu (%.0f ms in all), the music holds %zu of its own\n", heard.size(),
+           total * 1000.0, own);
+    for (const Silence &g : heard) {
+        if (origin > -1e8)
+            printf("silence at %7.2f s of the show for %5.1f ms\n", g.time - origin, g.seconds * 1000.0);
+        else
+            printf("silence at %7.2f s of the recording for %5.1f ms\n", g.time, g.seconds * 1000.0);
+    }
 }
 
 static void measure_cuts(const std::vector<Frame> &frames, const Sound &recorded, const Sound &track,
@@ -246,6 +251,6 @@ int main(int argc, char **argv)
            s.max, s.count, expected.size());
     if (cuts && !track.samples.empty())
         measure_cuts(frames, recorded, track, expected, seen, chain_ms);
-    report_silences(recorded, track);
+    report_silences(recorded, track, picture_origin(expected, seen));
     return s.count == static_cast<int>(expected.size()) ? 0 : 1;
 }
