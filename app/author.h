@@ -154,7 +154,8 @@ bool author_poll_plans(uint32_t now_ms);
 void author_overlay_text(char *out, int size);
 // Handles the author keys in key_table, as author_before_frame does.
 void author_keys();
-// Takes the plan files' present state as the one the running paths come from.
+// Takes the plan files' present state as the one the running paths come from;
+// paths read from plans before it play no more.
 void author_plans_start();
 // The path read from a plan for a slot, or null while that plan has not been read.
 const CameraPath *author_plan_path(int slot);

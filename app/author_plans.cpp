@@ -63,6 +63,7 @@ void author_plans_start()
     for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
         plan_file_name(slot, name, sizeof name);
         author.stamps[slot] = stamp_of(name);
+        loaded[slot] = false;   // plans read before this start (another source tree) play no more
     }
     author.next_poll_ms = 0;
 }

@@ -188,6 +188,12 @@ TEST_F(AuthorPlans, AChangedPlanReplacesItsPathAndABadOneKeepsTheOldPath)
     EXPECT_TRUE(author.notice_is_error);
     EXPECT_NE(strstr(author.notice, "path_05.txt:3: aim wants EX EY EZ AX AY AZ FOV"), nullptr) << author.notice;
     EXPECT_EQ(author.plan_errors, 1);
+
+    // A new start (another source tree, or author mode again) takes none of
+    // the plans read before it.
+    author_plans_start();
+    EXPECT_EQ(author_plan_path(5), nullptr);
+    EXPECT_EQ(author_plan_path(11), nullptr);
 }
 
 TEST_F(AuthorPlans, APlanEditedOnDiskIsTakenInWithinOneSecond)
