@@ -1,7 +1,8 @@
 // sound.h -- the soundtrack on SDL2_mixer, and the audio clock the show follows while it plays
 //
 // Call order: sound_init() opens a 44100 Hz output with 4 mixing channels and
-// a SOUND_BUFFER_SAMPLES mixer buffer. sound_load() reads
+// a SOUND_BUFFER_SAMPLES mixer buffer (and sets PULSE_LATENCY_MSEC in the
+// process's environment first, see below). sound_load() reads
 // "music/tarn_ost.mp3" whole into memory (7.7 MB; no file is read while the
 // show plays) and opens it as streamed music: the mixer decodes it a buffer
 // at a time, so start-up does not wait for 319 s of sound to be decoded and
@@ -29,9 +30,8 @@
 // to keep ahead with it, SOUND_QUEUE_HEARD_MS (sound_output_queue). Taken as
 // 190 ms, the sound came a median 8 ms after the picture on a quiet machine
 // and 8 ms before it on a busy one; 175 ms puts both after it, where a late
-// sound is the less noticed; with
-// another driver it is one buffer: the buffer just mixed is heard after the
-// one the device is playing.
+// sound is the less noticed. With another driver the latency is one buffer:
+// the buffer just mixed is heard after the one the device is playing.
 // A frame drawn now is seen a little later (drawing, then the swap): the
 // clock reads ahead by that lead (sound_set_picture_lead, measured by the main
 // loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
