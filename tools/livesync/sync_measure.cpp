@@ -205,8 +205,14 @@ int main(int argc, char **argv)
             printf("end: no sound recorded\n");
             return 1;
         }
-        printf("end: the show ended at %.2f s with the music at %.2f s: the sound trails by %+.0f ms\n", show_end, at,
-               (show_end - at) * 1000.0);
+        // Past the end is what the sound server still held when the show
+        // closed its output, and played out; short of it, sound that was lost.
+        if (at >= show_end)
+            printf("end: the show ended at %.2f s with the music at %.2f s: %.0f ms played out of the server's queue\n",
+                   show_end, at, (at - show_end) * 1000.0);
+        else
+            printf("end: the show ended at %.2f s with the music at %.2f s: the sound trails by %.0f ms\n", show_end,
+                   at, (show_end - at) * 1000.0);
         return 0;
     }
     std::vector<double> found = flash_onsets(frames);
