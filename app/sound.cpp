@@ -208,8 +208,9 @@ double audio_clock_advance(AudioClock *clock, MixReport report, int64_t now_ns)
         clock->position_ns = -1;   // and the wait before it is no time of the music's
         return clock->position;
     }
-    // A callback comes every buffer: when none has come for longer, the
-    // sound has stalled, and the position holds one buffer past the last.
+    // The output plays on for `buffer` samples after a callback (its queue):
+    // when no callback has come for longer, the sound has stalled, and the
+    // position holds there.
     double at_callback = static_cast<double>(report.samples - clock->latency + clock->lead);
     double ceiling = at_callback + clock->buffer;
     double target = at_callback + (now_ns - report.time_ns) * 1e-9 * rate;

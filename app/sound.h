@@ -36,8 +36,9 @@
 // clock reads ahead by that lead (sound_set_picture_lead, measured by the main
 // loop, at most AUDIO_LEAD_MAX_SECONDS), so the picture is seen with its sound.
 // audio_clock_advance() turns reports into a position that never runs
-// backwards and stops one buffer past the last callback (when the sound
-// stalls, show time stalls with it and catches up when it resumes); it steps
+// backwards and stops where the output's queue runs out after the last
+// callback (when the sound stalls, show time stalls with it and catches up
+// when it resumes); it steps
 // over large disagreements and slews small ones away over AUDIO_SLEW_SECONDS.
 // When the music has stopped for good (a track shorter than the show),
 // audio_ticks() goes on with the wall clock from where the music stopped, so
@@ -49,7 +50,7 @@
 // first buffer mixed from the new place is the first one counted from it,
 // and the clock goes on from there, backwards as well as forwards, where it
 // would otherwise refuse to run back. While paused nothing is counted and the
-// clock stands one buffer past the last callback at most.
+// clock stands where the queue runs out at most.
 //
 // Dropouts. A device that ran dry played silence, so the mixer is called late
 // by that much for good: the wall time since the first callback runs ahead of
@@ -90,7 +91,7 @@ struct MixReport {
 struct AudioClock {
     int rate;               // samples per second of the output
     int latency;            // samples queued ahead of the listener when the mixer runs
-    int buffer;             // samples one callback hands over: the most the clock runs on past the last one
+    int buffer;             // samples the output plays on after a callback: the most the clock runs on past it
     int lead;               // samples: how long a frame drawn now takes to reach the screen
     int64_t base;           // samples: the music's position where counting began (0, or the last seek's)
     double position;        // samples: the last position handed out; never decreases but for a rebase
