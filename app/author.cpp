@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "app/options.h"
-#include "app/sound.h"
+#include "sound/sound.h"
 #include "camera/camera.h"
 #include "camera/freefly.h"
 #include "camera/path.h"
@@ -272,7 +272,7 @@ void author_start(const ShowOptions &options)
     // plays and nobody pointed the clock elsewhere (tests, the capture tool).
     author.music_clock = sound_clock_active;
     author.on_music = author.music_clock && sound_music_playing();
-    tick_source = read_author_ticks;
+    clock_set_source(read_author_ticks);
     timeline_hold.restart_by_author = true;
 
     if (options.author_at >= 0.0f)
@@ -294,10 +294,10 @@ void author_stop()
     timeline_hold = {};
     uint32_t show_ms = author.clock_ticks - clock_zero;
     if (author.music_clock && sound_music_playing()) {
-        tick_source = audio_ticks;
+        clock_set_source(audio_ticks);
         clock_zero = audio_ticks() - show_ms;
     } else {
-        tick_source = author_wall;
+        clock_set_source(author_wall);
         clock_zero = author_wall() - show_ms;
     }
     author.on = false;

@@ -10,7 +10,7 @@
 #include "app/options.h"
 #include "core/keys.h"
 #include "core/platform.h"
-#include "app/sound.h"
+#include "sound/sound.h"
 #include "camera/freefly.h"
 #include "timeline/timeline.h"
 

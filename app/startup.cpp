@@ -8,7 +8,7 @@
 #include "core/gl.h"
 #include "core/random.h"
 #include "app/options.h"
-#include "app/sound.h"
+#include "sound/sound.h"
 #include "camera/camera.h"
 #include "image/texture.h"
 #include "render/fire.h"

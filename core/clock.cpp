@@ -1,12 +1,25 @@
-// clock.cpp -- the demo clock
+// clock.cpp -- the demo clock and the tick source it reads
 #include "core/clock.h"
 
 #include <SDL.h>
+#include <chrono>
+
+// The one tick source; only clock_set_source changes it.
+static TickSource tick_source = wall_ticks;
+uint32_t clock_zero = 0;
 
 uint32_t wall_ticks() { return SDL_GetTicks(); }
 
-TickSource tick_source = wall_ticks;
-uint32_t clock_zero = 0;
+int64_t monotonic_ns()
+{
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void clock_set_source(TickSource source) { tick_source = source != nullptr ? source : wall_ticks; }
+TickSource clock_source() { return tick_source; }
+bool clock_on_wall() { return tick_source == wall_ticks; }
+uint32_t clock_ticks() { return tick_source(); }
 
 void clock_start() { clock_zero = tick_source(); }
 

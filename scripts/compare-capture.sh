@@ -47,7 +47,7 @@ fi
 
 mkdir -p "$out"
 rm -rf "$out/frames"
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+SDL_VIDEODRIVER=offscreen DEMO_DOVE_SOUND=dummy \
     "$capture" --run-dir "$run_dir" --fps "$fps" --frames "$out/frames" --quiet
 (cd "$out/frames" && sha256sum frame_*.png) >"$out/frames.sha256"
 (cd "$run_dir" && sha256sum music/tarn_ost.mp3) >"$out/music.sha256"

@@ -1,24 +1,40 @@
 #!/usr/bin/env bash
 # live-sync.sh -- measures, on a live run, how far the show's sound lies from its picture at the intro's flashes.
 #
-#   scripts/live-sync.sh [--build DIR] [--show EXE] [--seconds S] [--whole] [--load N] [--keep] [-- SHOW-ARGS...]
+#   scripts/live-sync.sh [--build DIR] [--show EXE] [--seconds S] [--whole] [--load N] [--keep]
+#                        [--server pulseaudio|pipewire] [--sink-args "ARGS"] [--move-at S] [--move-sink-args "ARGS"]
+#                        [-- SHOW-ARGS...]
 #
-# Starts a private PulseAudio server with a null sink and an Xvfb display,
-# then records with one ffmpeg process (x11grab of a 64x64 centre crop at 60
-# fps plus the sink's monitor, -copyts, so both streams share one timeline):
+# Starts a private sound server with a null sink and an Xvfb display, then
+# records with one ffmpeg process (x11grab of a 64x64 centre crop at 60 fps
+# plus the sink's monitor, -copyts, so both streams share one timeline):
 #   1. flash_click, our calibration program, to measure the chain's own offset;
 #   2. the show's first S seconds (default 40).
 # sync_measure then finds the flashes in the picture and the hits in the sound
 # and prints each intro flash's offset (sound minus picture, ms, positive when
 # the sound is late, less the chain's offset), the median and the spread, and
 # every run of silence in the recorded sound (sound lost); the show's own
-# dropout report follows. --whole records the whole run instead,
+# dropout report and the latency the sound server reported for the show's
+# stream over the run follow. --whole records the whole run instead,
 # measures every scene cut against the music at its time (the last minute's
 # cuts against the earlier ones tell the drift over the run) and says where
-# the music was when the show ended (the sound device plays out what it still
-# holds, so up to a couple of buffers more). --load N runs N CPU-bound busy
-# loops alongside the show. --show measures another build of the show (its run
-# folder is the executable's folder). Needs pulseaudio, xvfb and ffmpeg.
+# the music was when the show ended (the sound server plays out what it still
+# holds, so its queue more). --load N runs N CPU-bound busy loops alongside
+# the show. --show measures another build of the show (its run folder is the
+# executable's folder).
+#
+# The sound server: --server pulseaudio (the default) runs a private
+# PulseAudio; --server pipewire a private PipeWire with WirePlumber and its
+# pulse server, on a private session bus. Both live in a temporary folder of
+# their own (XDG_RUNTIME_DIR, HOME) and touch no other server. --sink-args
+# adds module arguments to the null sink (for example "norewinds=1").
+# --move-at S loads a second null sink (arguments: --move-sink-args, by
+# default "rate=48000" and norewinds=1 unless the first sink has it), moves
+# the show's stream there at S seconds, as a desktop does when a headset is
+# plugged in, records both sinks' monitors and measures the flashes before
+# the move on the first and those after it on the second.
+# Needs pulseaudio, pipewire, pipewire-pulse, wireplumber, dbus, xvfb and
+# ffmpeg (scripts/setup.sh installs them); it is not part of the test suite.
 set -euo pipefail
 
 build=build
@@ -27,6 +43,10 @@ seconds=40
 load=0
 keep=0
 whole=0
+server=pulseaudio
+sink_args=""
+move_at=""
+move_sink_args=""
 show_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -36,10 +56,22 @@ while [ $# -gt 0 ]; do
     --whole) seconds=330; whole=1; shift ;;
     --load) load=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --server) server=$2; shift 2 ;;
+    --sink-args) sink_args=$2; shift 2 ;;
+    --move-at) move_at=$2; shift 2 ;;
+    --move-sink-args) move_sink_args=$2; shift 2 ;;
     --) shift; show_args=("$@"); break ;;
     *) echo "live-sync: unknown argument $1" >&2; exit 2 ;;
   esac
 done
+case "$server" in
+  pulseaudio|pipewire) ;;
+  *) echo "live-sync: --server is pulseaudio or pipewire, not $server" >&2; exit 2 ;;
+esac
+if [ -n "$move_at" ] && [ -z "$move_sink_args" ]; then
+  move_sink_args="rate=48000"
+  [[ "$sink_args" == *norewinds=1* ]] || move_sink_args+=" norewinds=1"
+fi
 build=$(realpath "$build")
 [ -n "$show" ] || show=$build/run/demo_dove
 show=$(realpath "$show")
@@ -47,7 +79,9 @@ tools=$build/tools/livesync
 for exe in "$show" "$tools/flash_click" "$tools/sync_measure"; do
   [ -x "$exe" ] || { echo "live-sync: $exe is missing (build first)" >&2; exit 2; }
 done
-for cmd in pulseaudio pactl Xvfb ffmpeg ffprobe; do
+needed=(pactl Xvfb ffmpeg ffprobe)
+if [ "$server" = pipewire ]; then needed+=(pipewire pipewire-pulse wireplumber dbus-daemon); else needed+=(pulseaudio); fi
+for cmd in "${needed[@]}"; do
   command -v "$cmd" >/dev/null || { echo "live-sync: $cmd is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 done
 
@@ -60,14 +94,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private sound server whose sink plays into nothing and whose monitor we record.
-export PULSE_RUNTIME_PATH=$work/pulse PULSE_STATE_PATH=$work/pulse HOME=$work
-export PULSE_SERVER=unix:$work/pulse/native PULSE_SINK=live_sync
-mkdir -p "$work/pulse"
-pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=file:"$work/pulse.log" \
-  --load="module-native-protocol-unix socket=$work/pulse/native auth-anonymous=1" \
-  --load="module-null-sink sink_name=live_sync rate=44100" &
-pids+=($!)
+# A private sound server, in folders of its own, whose null sink plays into
+# nothing and whose monitor we record.
+export HOME=$work XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+export PULSE_SERVER=unix:$work/run/pulse/native PULSE_SINK=live_sync
+mkdir -p "$work/run/pulse" && chmod 700 "$work/run"
+unset PULSE_RUNTIME_PATH PULSE_STATE_PATH DBUS_SESSION_BUS_ADDRESS
+if [ "$server" = pulseaudio ]; then
+  export PULSE_RUNTIME_PATH=$work/run/pulse PULSE_STATE_PATH=$work/run/pulse
+  pulseaudio --daemonize=no --exit-idle-time=-1 --disallow-exit -n --log-target=file:"$work/server.log" \
+    --load="module-native-protocol-unix socket=$work/run/pulse/native auth-anonymous=1" &
+  pids+=($!)
+else
+  # PipeWire, its session manager and its pulse server on a session bus of their own.
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/run/bus" >"$work/dbus.log" 2>&1 &
+  pids+=($!)
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/run/bus
+  for _ in $(seq 50); do [ -S "$work/run/bus" ] && break; sleep 0.1; done
+  pipewire >"$work/server.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do [ -S "$work/run/pipewire-0" ] && break; sleep 0.1; done
+  wireplumber >"$work/wireplumber.log" 2>&1 &
+  pids+=($!)
+  pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
+  pids+=($!)
+fi
 
 # A display of the show's size; the number is free if its lock file is absent.
 display=90
@@ -79,14 +130,26 @@ for _ in $(seq 50); do
   pactl info >/dev/null 2>&1 && [ -e /tmp/.X11-unix/X$display ] && break
   sleep 0.1
 done
-pactl info >/dev/null || { echo "live-sync: the sound server did not start (see $work/pulse.log)" >&2; exit 1; }
+pactl info >/dev/null || { echo "live-sync: the sound server did not start (see $work/server.log)" >&2; exit 1; }
+# shellcheck disable=SC2086
+pactl load-module module-null-sink sink_name=live_sync rate=44100 $sink_args >/dev/null
+if [ -n "$move_at" ]; then
+  # shellcheck disable=SC2086
+  pactl load-module module-null-sink sink_name=live_sync_b $move_sink_args >/dev/null
+fi
+echo "live-sync: $(pactl info | sed -n 's/^Server Name: //p'), null sink${sink_args:+ with $sink_args}${move_at:+, a second with $move_sink_args}; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# record NAME: starts ffmpeg on the centre crop and the monitor, into NAME.nut.
+# record NAME: starts ffmpeg on the centre crop and the monitor (and the
+# second sink's, when there is one), into NAME.nut.
 record() {
+  local second=()
+  [ -n "$move_at" ] && second=(-f pulse -sample_rate 44100 -channels 1 -i live_sync_b.monitor)
+  local maps=(-map 0:v -map 1:a)
+  [ -n "$move_at" ] && maps+=(-map 2:a)
   ffmpeg -nostdin -loglevel error -y \
     -f x11grab -framerate 60 -video_size 64x64 -draw_mouse 0 -i ":$display+480,352" \
-    -f pulse -sample_rate 44100 -channels 1 -i live_sync.monitor \
-    -copyts -map 0:v -map 1:a -c:v rawvideo -pix_fmt bgr0 -c:a pcm_s16le "$work/$1.nut" &
+    -f pulse -sample_rate 44100 -channels 1 -i live_sync.monitor "${second[@]}" \
+    -copyts "${maps[@]}" -c:v rawvideo -pix_fmt bgr0 -c:a pcm_s16le "$work/$1.nut" &
   recorder=$!
   sleep 1.5
 }
@@ -95,24 +158,27 @@ stop_recording() {
   kill -INT "$recorder"
   wait "$recorder" || true
 }
-# analyse NAME ARGS...: brightness per frame and the sound from NAME.nut, then sync_measure.
+# analyse NAME STREAM ARGS...: brightness per frame and the sound of audio
+# stream STREAM (0: the first sink's monitor) from NAME.nut, then sync_measure.
 analyse() {
-  local name=$1; shift
+  local name=$1 stream=$2; shift 2
   ffmpeg -nostdin -loglevel error -y -copyts -i "$work/$name.nut" -map 0:v \
     -vf "settb=1/1000000,signalstats,metadata=print:file=$work/$name.luma" -f null -
-  ffmpeg -nostdin -loglevel error -y -copyts -i "$work/$name.nut" -map 0:a -f s16le -ac 1 -ar 44100 "$work/$name.raw"
+  ffmpeg -nostdin -loglevel error -y -copyts -i "$work/$name.nut" -map 0:a:"$stream" -f s16le -ac 1 -ar 44100 \
+    "$work/$name.$stream.raw"
   # The recorder may lose sound packets when it is starved: each packet is
   # placed by its own timestamp.
-  ffprobe -v error -select_streams a -show_entries packet=pts_time,size -of csv=p=0 "$work/$name.nut" \
-    >"$work/$name.packets"
-  "$tools/sync_measure" --luma "$work/$name.luma" --audio "$work/$name.raw" --audio-packets "$work/$name.packets" "$@"
+  ffprobe -v error -select_streams a:"$stream" -show_entries packet=pts_time,size -of csv=p=0 "$work/$name.nut" \
+    >"$work/$name.$stream.packets"
+  "$tools/sync_measure" --luma "$work/$name.luma" --audio "$work/$name.$stream.raw" \
+    --audio-packets "$work/$name.$stream.packets" "$@"
 }
 
 echo "live-sync: calibrating the recording chain with flash_click"
 record calibration
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio "$tools/flash_click" >/dev/null
+SDL_VIDEODRIVER=x11 "$tools/flash_click" >/dev/null
 stop_recording
-analyse calibration --calibration | tee "$work/calibration.txt" | grep -v '^click'
+analyse calibration 0 --calibration | tee "$work/calibration.txt" | grep -v '^click'
 chain=$(awk '/^chain_ms/ {print $2}' "$work/calibration.txt")
 
 run_dir=$(dirname "$show")
@@ -128,12 +194,27 @@ done
 
 echo "live-sync: recording the show's first $seconds s${show_args[*]:+ (${show_args[*]})}"
 record show
-(cd "$run_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio "$show" "${show_args[@]}") \
-  >"$work/show.out" 2>"$work/show.err" &
+# The show takes the sound server from PULSE_SERVER; SDL_AUDIODRIVER is for
+# builds whose sound goes through SDL. DEMO_DOVE_SOUND_LOG asks it for the
+# latency the server reported, written when it ends.
+(cd "$run_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio DEMO_DOVE_SOUND_LOG="$work/latency.txt" \
+  "$show" "${show_args[@]}") >"$work/show.out" 2>"$work/show.err" &
 show_pid=$!
-for _ in $(seq "$seconds"); do
+started=$(date +%s.%N)
+moved=0
+for _ in $(seq $((seconds * 10))); do
   kill -0 "$show_pid" 2>/dev/null || break
-  sleep 1
+  if [ -n "$move_at" ] && [ "$moved" = 0 ] && \
+     awk -v s="$started" -v n="$(date +%s.%N)" -v m="$move_at" 'BEGIN { exit !(n - s >= m) }'; then
+    input=$(pactl list short sink-inputs | awk 'NR == 1 { print $1 }')
+    if [ -n "$input" ] && pactl move-sink-input "$input" live_sync_b; then
+      echo "live-sync: moved the show's stream (sink input $input) to live_sync_b at $move_at s"
+    else
+      echo "live-sync: the show's stream could not be moved" >&2
+    fi
+    moved=1
+  fi
+  sleep 0.1
 done
 # SIGTERM, not SIGINT: a job started in the background of a script ignores
 # SIGINT, and the show keeps an ignored SIGINT ignored.
@@ -144,14 +225,31 @@ for p in "${loaders[@]}"; do kill "$p" 2>/dev/null || true; done
 
 cut_args=()
 [ "$whole" = 1 ] && cut_args=(--cuts)
-analyse show --music "$work/music.raw" --chain-ms "$chain" "${cut_args[@]}" || true
+if [ -n "$move_at" ]; then
+  echo "live-sync: before the move, on the first sink"
+  analyse show 0 --music "$work/music.raw" --chain-ms "$chain" --to "$move_at" || true
+  echo "live-sync: after the move, on the second sink"
+  analyse show 1 --music "$work/music.raw" --chain-ms "$chain" --from "$move_at" || true
+else
+  analyse show 0 --music "$work/music.raw" --chain-ms "$chain" "${cut_args[@]}" || true
+fi
 if [ "$whole" = 1 ]; then
-  "$tools/sync_measure" --luma "$work/show.luma" --audio "$work/show.raw" --audio-packets "$work/show.packets" \
+  "$tools/sync_measure" --luma "$work/show.luma" --audio "$work/show.0.raw" --audio-packets "$work/show.0.packets" \
     --music "$work/music.raw" --end || true
 fi
 if grep -q "dropped out" "$work/show.err"; then
   grep "dropped out" "$work/show.err" | sed 's/^/dropouts: /'
 else
   echo "dropouts: none reported"
+fi
+if [ -s "$work/latency.txt" ]; then
+  # "seconds latency_ms" a line: the median, the least and the most of every 10 s.
+  echo "reported latency, ms, per 10 s of the run (median, least, most):"
+  awk '{ b = int($1 / 10); v[b, ++n[b]] = $2; if (b > last) last = b }
+       END { for (b = 0; b <= last; b++) { if (!n[b]) continue; m = n[b]
+               for (i = 1; i <= m; i++) a[i] = v[b, i]
+               for (i = 2; i <= m; i++) { x = a[i]; for (j = i - 1; j > 0 && a[j] > x; j--) a[j + 1] = a[j]; a[j + 1] = x }
+               printf "latency %4d-%4d s  %6.1f  %6.1f  %6.1f\n", b * 10, b * 10 + 10, a[int((m + 1) / 2)], a[1], a[m] } }' \
+    "$work/latency.txt"
 fi
 grep -v "dropped out" "$work/show.err" | sed 's/^/show: /' || true

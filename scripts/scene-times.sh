@@ -14,5 +14,5 @@ if [ ! -x "$capture" ]; then
     echo "scene-times: no $capture; build first (scripts/build.sh)" >&2
     exit 2
 fi
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+SDL_VIDEODRIVER=offscreen DEMO_DOVE_SOUND=dummy \
     "$capture" --run-dir "$build/run" --fps 60 --figures "$build/scene-times.csv" "$@"

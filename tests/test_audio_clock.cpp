@@ -1,4 +1,4 @@
-// test_audio_clock.cpp -- the audio clock against a simulated device, its seeks, dropouts, the soundtrack's length and clock switch
+// test_audio_clock.cpp -- the audio clock against a simulated output, its seeks, dropouts, the outputs, the soundtrack's length and clock switch
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/sound.h"
 #include "core/clock.h"
+#include "sound/sound.h"
+#include "sound/sound_state.h"
 #include "support/gl_env.h"
 #include "support/test_files.h"
+#include "tools/synth/mp3.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ struct FakeDevice {
             // A callback is due once the listener is within one buffer of the end.
             if (heard(c) >= handed) {
                 handed += BUFFER;
-                report = {handed, c};
+                report = {handed, c, BUFFER};
             }
             last_callback_ns = c + MS / 4;
         }
@@ -77,7 +79,7 @@ struct Readings {
 Readings run_clock(FakeDevice &device, AudioClock &clock, int64_t until_ns)
 {
     Readings run;
-    MixReport report = {0, 0};
+    MixReport report = {0, 0, BUFFER};
     int i = 0;
     for (int64_t t = device.t0 - 50 * MS; t < until_ns; t += FRAME_MS[i++ % 8] * MS) {
         report = device.run_to(t, report);
@@ -90,7 +92,7 @@ Readings run_clock(FakeDevice &device, AudioClock &clock, int64_t until_ns)
 TEST(AudioClock, FollowsTheHeardPositionSmoothlyAndNeverRunsBackwards)
 {
     FakeDevice device;
-    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
+    AudioClock clock = audio_clock_new(RATE);
     Readings run = run_clock(device, clock, device.t0 + 5000 * MS);
     ASSERT_GT(run.position.size(), 300u);
     for (size_t i = 1; i < run.position.size(); i++)
@@ -105,8 +107,8 @@ TEST(AudioClock, StallsWithTheSoundAndCatchesUpWhenItResumes)
     FakeDevice device;
     int64_t from = device.t0 + 2000 * MS, to = device.t0 + 2400 * MS;
     device.gaps.push_back({from, to});
-    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
-    MixReport report = {0, 0};
+    AudioClock clock = audio_clock_new(RATE);
+    MixReport report = {0, 0, BUFFER};
     double at_stall = -1;
     std::vector<double> after;
     for (int64_t t = device.t0; t < device.t0 + 3500 * MS; t += 5 * MS) {
@@ -137,18 +139,19 @@ TEST(AudioClock, SlewsSmallDisagreementsStepsForwardOverLargeOnesAndWaitsOtherwi
 {
     const SlewCase cases[] = {
         {+20.0, false, 1.0},     // the listener is further on: show time speeds up a little
-        {-30.0, false, 1.5},     // not as far: it slows a little
+        {-15.0, false, 1.0},     // not as far: it slows a little
         {+250.0, true, 251.0},   // far further on: one step forward
-        {-250.0, false, 10.0},   // far behind: the clock stands until the sound catches up
+        {-30.0, false, 10.0},    // behind: the clock stands until the sound catches up
+        {-250.0, false, 10.0},
     };
     for (const SlewCase &c : cases) {
         // Two buffers queued: room for the position to move either way.
-        AudioClock clock = audio_clock_new(RATE, 2 * BUFFER, 2 * BUFFER);
+        AudioClock clock = audio_clock_new(RATE);
         const double start = 4.0 * RATE;
         double shift = 0;
         auto report_at = [&](int64_t now) {
             // A steady output; the listener hears start + shift + now.
-            return MixReport{(int64_t)std::llround(start + shift + now * 1e-9 * RATE + 2 * BUFFER), now};
+            return MixReport{(int64_t)std::llround(start + shift + now * 1e-9 * RATE + 2 * BUFFER), now, 2 * BUFFER};
         };
         int64_t t = 0;
         double previous = 0;
@@ -174,28 +177,74 @@ TEST(AudioClock, SlewsSmallDisagreementsStepsForwardOverLargeOnesAndWaitsOtherwi
 
 TEST(AudioClock, StaysAtZeroUntilTheFirstSamplesAreHandedOver)
 {
-    AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
-    EXPECT_EQ(audio_clock_advance(&clock, {0, 0}, 5 * MS), 0.0);
-    EXPECT_EQ(audio_clock_advance(&clock, {0, 0}, 80 * MS), 0.0);
+    AudioClock clock = audio_clock_new(RATE);
+    EXPECT_EQ(audio_clock_advance(&clock, {0, 0, BUFFER}, 5 * MS), 0.0);
+    EXPECT_EQ(audio_clock_advance(&clock, {0, 0, BUFFER}, 80 * MS), 0.0);
     // The first buffer handed at 100 ms: the listener hears its first sample then.
-    EXPECT_NEAR(audio_clock_advance(&clock, {BUFFER, 100 * MS}, 103 * MS), 0.003 * RATE, 1);
+    EXPECT_NEAR(audio_clock_advance(&clock, {BUFFER, 100 * MS, BUFFER}, 103 * MS), 0.003 * RATE, 1);
 }
 
-TEST(AudioClock, TakesTheLatencyOffAddsThePicturesLeadAndHoldsOneBufferOnAfterTheLastCallback)
+TEST(AudioClock, TakesTheReportedLatencyOffAddsThePicturesLeadAndHoldsWhatWasHandedOver)
 {
     struct Case {
-        int latency, buffer, lead;
-    } cases[] = {{BUFFER, BUFFER, 0}, {529, 2048, 0}, {529, 2048, 441}, {300, 700, 90}};
+        int latency, lead;
+    } cases[] = {{BUFFER, 0}, {529, 0}, {11025, 441}, {300, 90}};
     for (const Case &c : cases) {
-        AudioClock clock = audio_clock_new(RATE, c.latency, c.buffer);
+        AudioClock clock = audio_clock_new(RATE);
         clock.lead = c.lead;
         const int64_t handed = 37 * BUFFER;
         double heard = handed - c.latency + c.lead;
-        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS}, 103 * MS), heard + 0.003 * RATE, 1)
-            << c.latency << " " << c.buffer << " " << c.lead;
-        // No callback since: the sound stalled one buffer after the last.
-        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS}, 900 * MS), heard + c.buffer, 1)
-            << c.latency << " " << c.buffer << " " << c.lead;
+        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS, c.latency}, 103 * MS), heard + 0.003 * RATE, 1)
+            << c.latency << " " << c.lead;
+        // No report since: the sound stalled once the output played what it held.
+        EXPECT_NEAR(audio_clock_advance(&clock, {handed, 100 * MS, c.latency}, 900 * MS), handed + c.lead, 1)
+            << c.latency << " " << c.lead;
+    }
+}
+
+// A steady output that reports after every block, the latency it reports
+// changing at 3 s: the listener hears what was handed over less the latency
+// in force, so a latency that grows by d makes the sound stand for d (the
+// stream moved to a slower output) and one that shrinks skips d.
+TEST(AudioClock, TakesANewReportedLatencyWithinASecondAndNeverRunsBackwards)
+{
+    const int64_t period = (int64_t)BUFFER * 1000000000 / RATE;
+    const int64_t change_ns = 3000 * MS;
+    const int L0 = RATE / 4;   // 250 ms
+    struct Case {
+        const char *what;
+        double shift_ms;        // the latency after the change, less L0
+        bool one_report_only;   // a single odd reading, not a change
+    } cases[] = {
+        {"moved to an output 200 ms slower", +200.0, false},
+        {"moved to an output 150 ms faster", -150.0, false},
+        {"the server's period grew", +21.0, false},
+        {"the server's period shrank", -19.0, false},
+        {"one reading 80 ms off", +80.0, true},
+    };
+    for (const Case &c : cases) {
+        const int shifted = L0 + (int)std::lround(c.shift_ms * RATE / 1000.0);
+        auto latency_at = [&](int64_t t) {
+            bool changed = c.one_report_only ? t >= change_ns && t < change_ns + period : t >= change_ns;
+            return changed ? shifted : L0;
+        };
+        AudioClock clock = audio_clock_new(RATE);
+        double previous = 0, worst = 0;
+        int i = 0;
+        for (int64_t t = 0; t < change_ns + 3000 * MS; t += FRAME_MS[i++ % 8] * MS) {
+            int64_t k = t / period;   // the latest report came at k * period
+            MixReport report = {(k + 1) * BUFFER + L0, k * period, latency_at(k * period)};
+            double position = audio_clock_advance(&clock, report, t);
+            ASSERT_GE(position, previous) << c.what << " at " << t / MS << " ms";
+            previous = position;
+            if (t < 1000 * MS || (!c.one_report_only && t >= change_ns && t < change_ns + 1000 * MS))
+                continue;   // settling at the start, and within a second of the change
+            // What the listener hears now, on the latency in force.
+            int in_force = c.one_report_only ? L0 : latency_at(t);
+            double heard = (k + 1) * BUFFER + L0 - in_force + (t - k * period) * 1e-9 * RATE;
+            worst = std::max(worst, std::fabs(position - heard));
+        }
+        EXPECT_LT(worst, 0.002 * RATE) << c.what;
     }
 }
 
@@ -208,10 +257,10 @@ struct SteadyOutput {
     MixReport at(int64_t t) const
     {
         if (t < first_ns)
-            return {base, first_ns};
+            return {base, first_ns, BUFFER};
         int64_t period = (int64_t)BUFFER * 1000000000 / RATE;
         int64_t k = (t - first_ns) / period;
-        return {base + (k + 1) * BUFFER, first_ns + k * period};
+        return {base + (k + 1) * BUFFER, first_ns + k * period, BUFFER};
     }
     double heard(int64_t t) const { return base + std::max<int64_t>(0, t - first_ns) * 1e-9 * RATE; }
 };
@@ -223,7 +272,7 @@ TEST(AudioClock, ARebaseFollowsAJumpEitherWayFromTheNewPosition)
         double from_s, to_s;
     } cases[] = {{"backwards", 10.0, 4.0}, {"forwards", 4.0, 10.0}, {"back to the start", 3.0, 0.0}};
     for (const Case &c : cases) {
-        AudioClock clock = audio_clock_new(RATE, BUFFER, BUFFER);
+        AudioClock clock = audio_clock_new(RATE);
         SteadyOutput before = {(int64_t)(c.from_s * RATE), 100 * MS};
         audio_clock_rebase(&clock, before.base);
         int64_t t = 0;
@@ -326,24 +375,54 @@ TEST(Dropouts, CountsEachTimeTheDeviceRanDryAndTheSilenceInAll)
     }
 }
 
-TEST(Dropouts, OnlyThePulseAudioDriverHasTheDeepQueue)
+// The output DEMO_DOVE_SOUND names; the variable is put back afterwards.
+struct OutputCase {
+    const char *choice;
+    bool opens;
+    OutputKind kind;
+    const char *reason;   // a part of the reason when it does not open
+};
+
+TEST(Outputs, TheNamedOutputOpensOrSaysWhyNot)
 {
-    struct Case {
-        const char *driver;
-        int rate, buffer;
-        OutputQueue expected;
-    } cases[] = {
-        {"pulseaudio", 44100, 2048, {SOUND_QUEUE_MS * 441 / 10, SOUND_QUEUE_HEARD_MS * 441 / 10}},
-        {"pulseaudio", 8000, 4096, {4096, 4096}},   // never less than the mixer's own buffer
-        {"alsa", 44100, 2048, {2048, 2048}},
-        {"dummy", 44100, 1024, {1024, 1024}},
-        {nullptr, 44100, 2048, {2048, 2048}},
+    const OutputCase cases[] = {
+        {"dummy", true, OUTPUT_DUMMY, ""},
+        {"no-such-output", false, OUTPUT_UNKNOWN, "DEMO_DOVE_SOUND=no-such-output names no output"},
+        {"alsa:no_such_device", false, OUTPUT_NONE, "ALSA device no_such_device: "},
+        {"pulse", false, OUTPUT_NONE, "sound server: "},   // PULSE_SERVER names a socket nobody serves
     };
-    for (const Case &c : cases) {
-        OutputQueue q = sound_output_queue(c.driver, c.rate, c.buffer);
-        EXPECT_EQ(q.samples, c.expected.samples) << (c.driver ? c.driver : "none") << " " << c.rate;
-        EXPECT_EQ(q.latency, c.expected.latency) << (c.driver ? c.driver : "none") << " " << c.rate;
+    std::string kept = getenv("DEMO_DOVE_SOUND") ? getenv("DEMO_DOVE_SOUND") : "";
+    TempDir dir;
+    setenv("PULSE_SERVER", ("unix:" + dir.file("no-server")).c_str(), 1);
+    for (const OutputCase &c : cases) {
+        setenv("DEMO_DOVE_SOUND", c.choice, 1);
+        Output output;
+        EXPECT_EQ(output_open(&output), c.opens) << c.choice;
+        EXPECT_EQ(output.kind, c.kind) << c.choice;
+        EXPECT_NE(std::string(output.reason).find(c.reason), std::string::npos) << c.choice << ": " << output.reason;
+        output_close(&output);
     }
+    unsetenv("PULSE_SERVER");
+    setenv("DEMO_DOVE_SOUND", kept.c_str(), 1);
+}
+
+TEST(Outputs, TheDummyTakesABlockABlocksTimeAfterTheLastAndReportsNoLatency)
+{
+    setenv("DEMO_DOVE_SOUND", "dummy", 1);
+    Output output;
+    ASSERT_TRUE(output_open(&output));
+    EXPECT_EQ(output.buffer_latency, OUTPUT_BLOCK) << "its latency is its buffer";
+    static int16_t block[OUTPUT_BLOCK * 2];
+    ASSERT_TRUE(output_write(&output, block, OUTPUT_BLOCK));
+    int64_t from = monotonic_ns();
+    for (int i = 0; i < 6; i++)
+        ASSERT_TRUE(output_write(&output, block, OUTPUT_BLOCK));
+    double ms = (monotonic_ns() - from) * 1e-6;
+    double block_ms = 1000.0 * OUTPUT_BLOCK / OUTPUT_RATE;
+    EXPECT_GT(ms, 5.5 * block_ms);
+    EXPECT_LT(ms, 6.0 * block_ms + 100.0) << "a busy machine may wake it late";
+    EXPECT_EQ(output_latency(&output), -1);
+    output_close(&output);
 }
 
 TEST(Soundtrack, AShortTrackIsNamedWithItsLengthAndTheShowPlaysOn)
@@ -369,21 +448,15 @@ TEST(Soundtrack, AShortTrackIsNamedWithItsLengthAndTheShowPlaysOn)
     }
 }
 
-// Writes a 16-bit stereo WAV of `frames` samples whose left channel counts up.
-void write_wav(const std::string &path, int frames)
+// Writes an MP3 of `frames` samples of a quiet tone, encoded as the soundtrack is.
+void write_mp3(const std::string &path, int frames)
 {
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    auto u32 = [&](uint32_t v) { fwrite(&v, 4, 1, f); };
-    auto u16 = [&](uint16_t v) { fwrite(&v, 2, 1, f); };
-    fwrite("RIFF", 1, 4, f); u32(36 + frames * 4); fwrite("WAVEfmt ", 1, 8, f);
-    u32(16); u16(1); u16(2); u32(RATE); u32(RATE * 4); u16(4); u16(16);
-    fwrite("data", 1, 4, f); u32(frames * 4);
-    for (int i = 0; i < frames; i++) {
-        u16((uint16_t)(i & 0x3fff));
-        u16(0);
-    }
-    fclose(f);
+    std::vector<int16_t> pcm(2 * static_cast<size_t>(frames));
+    for (int i = 0; i < frames; i++)
+        pcm[2 * i] = pcm[2 * i + 1] = static_cast<int16_t>(3000.0 * std::sin(i * 0.0627));
+    std::vector<unsigned char> bytes;
+    ASSERT_TRUE(mp3_bytes(pcm, RATE, bytes));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
 }
 
 class SoundOutput : public testing::Test {
@@ -396,7 +469,7 @@ protected:
     void TearDown() override
     {
         shutdown_sound();
-        tick_source = wall_ticks;
+        clock_set_source(nullptr);
     }
     TempDir temp;
     std::string dir = temp.path;
@@ -404,19 +477,19 @@ protected:
 
 TEST_F(SoundOutput, APlayingTrackDrivesTheClockFromTheWallOnly)
 {
-    std::string path = dir + "/track.wav";
-    write_wav(path, RATE * 3 + 777);   // 3.02 s: also too short for the show
+    std::string path = dir + "/track.mp3";
+    write_mp3(path, RATE * 3 + 777);   // 3.02 s: also too short for the show
     testing::internal::CaptureStderr();
     sound_load(path.c_str());
     std::string said = testing::internal::GetCapturedStderr();
-    ASSERT_NE(sound_music, nullptr);
+    ASSERT_TRUE(sound_loaded());
     EXPECT_NEAR(sound_music_seconds(), 3.0 + 777.0 / RATE, 1e-6);
     EXPECT_NE(said.find("3.02 s"), std::string::npos) << said;
 
-    tick_source = wall_ticks;
+    clock_set_source(nullptr);
     sound_play();
     ASSERT_TRUE(sound_clock_active);
-    EXPECT_EQ(tick_source, audio_ticks);
+    EXPECT_EQ(clock_source(), audio_ticks);
     clock_start();
     int64_t started = monotonic_ns();
     double previous = 0;
@@ -458,24 +531,24 @@ ClockRun run_for(int ms)
 
 TEST_F(SoundOutput, ASeekMovesTheCountAndTheClockThereAndAPauseHoldsBoth)
 {
-    std::string path = dir + "/track.wav";
-    write_wav(path, RATE * 12);
+    std::string path = dir + "/track.mp3";
+    write_mp3(path, RATE * 12);
     testing::internal::CaptureStderr();
     sound_load(path.c_str());
     testing::internal::GetCapturedStderr();   // too short for the show: said and ignored
-    ASSERT_NE(sound_music, nullptr);
-    tick_source = wall_ticks;
+    ASSERT_TRUE(sound_loaded());
+    clock_set_source(nullptr);
     sound_play();
     ASSERT_TRUE(sound_clock_active);
     SDL_Delay(200);
 
-    ASSERT_EQ(SOUND_RATE, RATE);
-    const double buffer_ms = 1000.0 * static_cast<double>(SOUND_BUFFER_SAMPLES) / RATE;
+    ASSERT_EQ(OUTPUT_RATE, RATE);
+    const double buffer_ms = 1000.0 * OUTPUT_BLOCK / RATE;   // the dummy's latency
     for (double to : {8.0, 2.0, 0.0, 5.5}) {
         sound_seek(to);
         MixReport report = sound_mix_report();
         EXPECT_GE(report.samples, std::llround(to * RATE)) << to;
-        EXPECT_LE(report.samples, std::llround(to * RATE) + SOUND_BUFFER_SAMPLES) << to;
+        EXPECT_LE(report.samples, std::llround(to * RATE) + OUTPUT_BLOCK) << to;
         ClockRun run = run_for(400);
         EXPECT_NEAR(run.from, to * 1000.0, 2.0) << to;
         // The dummy output plays in real time, though a busy machine may starve it.
@@ -483,15 +556,16 @@ TEST_F(SoundOutput, ASeekMovesTheCountAndTheClockThereAndAPauseHoldsBoth)
         EXPECT_LT(run.to - run.from, run.wall_ms + buffer_ms) << to << ", wall " << run.wall_ms;
     }
 
-    // Paused, nothing is counted and the clock stands within one buffer.
+    // Paused, nothing more is counted but the block the output was taking,
+    // and the clock stands once the output has played it and what it held.
     sound_pause(true);
     MixReport paused = sound_mix_report();
     ClockRun held = run_for(300);
-    EXPECT_EQ(sound_mix_report().samples, paused.samples);
-    EXPECT_LE(held.to - held.from, buffer_ms + 1);
+    EXPECT_LE(sound_mix_report().samples - paused.samples, OUTPUT_BLOCK);
+    EXPECT_LE(held.to - held.from, 2 * buffer_ms + 1);
     // A seek while paused sets the count and the clock exactly, and both wait.
     sound_seek(3.25);
-    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(sound_state.paused);
     held = run_for(200);
     EXPECT_EQ(sound_mix_report().samples, std::llround(3.25 * RATE));
     EXPECT_EQ(held.from, 3250u);
@@ -501,6 +575,7 @@ TEST_F(SoundOutput, ASeekMovesTheCountAndTheClockThereAndAPauseHoldsBoth)
     EXPECT_GT(resumed.to - 3250u, 0.4 * resumed.wall_ms) << "wall " << resumed.wall_ms;
     EXPECT_LT(resumed.to - 3250u, resumed.wall_ms + buffer_ms) << "wall " << resumed.wall_ms;
     // Half a second paused is no silence the device played.
+    const DropoutCounter &dropouts = sound_state.dropouts;
     EXPECT_LT(dropouts.lost * 1000.0 / dropouts.rate, 300.0) << dropouts.dropouts << " dropouts";
 }
 
@@ -508,12 +583,12 @@ TEST_F(SoundOutput, ATrackShorterThanTheShowHandsTheClockToTheWallWhenItEnds)
 {
     // A quarter of a second of music: once it has played, nothing counts
     // samples any more, yet the show must go on to its end.
-    std::string path = dir + "/short.wav";
-    write_wav(path, RATE / 4);
+    std::string path = dir + "/short.mp3";
+    write_mp3(path, RATE / 4);
     testing::internal::CaptureStderr();
     sound_load(path.c_str());
     testing::internal::GetCapturedStderr();
-    tick_source = wall_ticks;
+    clock_set_source(nullptr);
     sound_play();
     ASSERT_TRUE(sound_clock_active);
     clock_start();
@@ -531,66 +606,30 @@ TEST_F(SoundOutput, ATrackShorterThanTheShowHandsTheClockToTheWallWhenItEnds)
 
 TEST_F(SoundOutput, AClockPointedElsewhereOrASilentShowKeepsItsOwnClock)
 {
-    std::string path = dir + "/track.wav";
-    write_wav(path, RATE / 2);
+    std::string path = dir + "/track.mp3";
+    write_mp3(path, RATE / 2);
     testing::internal::CaptureStderr();
     sound_load(path.c_str());
     set_virtual_ticks(4242);
     sound_play();
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(sound_clock_active);
-    EXPECT_NE(tick_source, audio_ticks) << "a virtual clock stays";
+    EXPECT_NE(clock_source(), audio_ticks) << "a virtual clock stays";
     shutdown_sound();
     ASSERT_EQ(sound_init(), 0);
 
-    tick_source = wall_ticks;
+    clock_set_source(nullptr);
     testing::internal::CaptureStderr();
     sound_load((dir + "/missing.mp3").c_str());
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(sound_music, nullptr);
+    EXPECT_FALSE(sound_loaded());
     EXPECT_NE(said.find("missing.mp3"), std::string::npos) << said;
     sound_play();
     EXPECT_FALSE(sound_clock_active);
-    EXPECT_EQ(tick_source, wall_ticks) << "no soundtrack: the wall clock";
+    EXPECT_TRUE(clock_on_wall()) << "no soundtrack: the wall clock";
 }
 
 }  // namespace
-
-TEST(Mp3Header, TheAnnouncedStreamSizeComesFromTheFirstFramesTag)
-{
-    // A frame header, side information, then the tag: flags, [frames], [bytes].
-    auto frame = [](const char *tag, uint32_t flags, size_t id3) {
-        std::vector<uint8_t> b(id3 + 64, 0);
-        if (id3 > 0) {
-            b[0] = 'I', b[1] = 'D', b[2] = '3';
-            b[9] = static_cast<uint8_t>(id3 - 10);   // the tag's size after its header, 7 bits a byte
-        }
-        uint8_t *f = b.data() + id3;
-        f[0] = 0xff, f[1] = 0xfb, f[2] = 0xb0, f[3] = 0x64;
-        memcpy(f + 36, tag, 4);
-        const uint8_t words[12] = {0, 0, 0, static_cast<uint8_t>(flags), 0, 0, 0x2f, 0xec, 0x00, 0x75, 0x5e, 0x86};
-        memcpy(f + 40, words, sizeof words);
-        return b;
-    };
-    struct Case {
-        const char *tag;
-        uint32_t flags;
-        size_t id3;
-        uint32_t announced;
-    } cases[] = {
-        {"Info", 3, 0, 0x00755e86},    // frames, then bytes
-        {"Xing", 2, 0, 0x00002fec},    // bytes only: the first field
-        {"Info", 1, 0, 0},             // frames only: no size given
-        {"None", 3, 0, 0},             // no tag
-        {"Info", 3, 30, 0x00755e86},   // behind an ID3v2 tag
-    };
-    for (const Case &c : cases) {
-        std::vector<uint8_t> b = frame(c.tag, c.flags, c.id3);
-        EXPECT_EQ(mp3_announced_bytes(b.data(), b.size()), c.announced) << c.tag << " " << c.flags << " " << c.id3;
-    }
-    std::vector<uint8_t> cut = frame("Info", 3, 0);
-    EXPECT_EQ(mp3_announced_bytes(cut.data(), 46), 0u) << "a field past the end is not read";
-}
 
 TEST_F(SoundOutput, ASoundtrackCutShortOfWhatItsHeaderAnnouncesWarns)
 {
@@ -605,7 +644,7 @@ TEST_F(SoundOutput, ASoundtrackCutShortOfWhatItsHeaderAnnouncesWarns)
     testing::internal::CaptureStderr();
     sound_load("music/tarn_ost.mp3");
     std::string said = testing::internal::GetCapturedStderr();
-    ASSERT_NE(sound_music, nullptr);
+    ASSERT_TRUE(sound_loaded());
     EXPECT_GE(sound_music_seconds(), SHOW_SECONDS);
     EXPECT_EQ(said.find("shorter"), std::string::npos) << said;
     shutdown_sound();
@@ -614,9 +653,39 @@ TEST_F(SoundOutput, ASoundtrackCutShortOfWhatItsHeaderAnnouncesWarns)
     testing::internal::CaptureStderr();
     sound_load(cut_path.c_str());
     said = testing::internal::GetCapturedStderr();
-    ASSERT_NE(sound_music, nullptr) << "what there is still plays";
+    ASSERT_TRUE(sound_loaded()) << "what there is still plays";
     double bytes_per_second = whole.size() / 320.44;   // 192 kbit/s
     EXPECT_NEAR(sound_music_seconds(), 1200000 / bytes_per_second, 0.5);
     EXPECT_NE(said.find("cut.mp3 lasts "), std::string::npos) << said;
     EXPECT_NE(said.find("shorter than the show"), std::string::npos) << said;
+}
+
+TEST_F(SoundOutput, TheLatencyEveryReportGaveIsWrittenWhenAskedForAtTheEnd)
+{
+    std::string path = dir + "/track.mp3", log = dir + "/latency.txt";
+    write_mp3(path, RATE);
+    testing::internal::CaptureStderr();
+    sound_load(path.c_str());
+    testing::internal::GetCapturedStderr();
+    set_virtual_ticks(0);
+    setenv("DEMO_DOVE_SOUND_LOG", log.c_str(), 1);
+    sound_play();
+    SDL_Delay(400);
+    shutdown_sound();
+    unsetenv("DEMO_DOVE_SOUND_LOG");
+    ASSERT_EQ(sound_init(), 0);
+
+    std::ifstream in(log);
+    ASSERT_TRUE(in) << log;
+    double seconds, latency_ms, previous = -1;
+    int lines = 0;
+    while (in >> seconds >> latency_ms) {
+        EXPECT_GT(seconds, previous);
+        EXPECT_EQ(latency_ms, -1.0) << "the dummy reports no latency";
+        previous = seconds;
+        lines++;
+    }
+    // One report a block (46 ms) while the music played.
+    EXPECT_GE(lines, 3);
+    EXPECT_LE(lines, 10);
 }

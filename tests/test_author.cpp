@@ -13,7 +13,8 @@
 
 #include "app/author.h"
 #include "app/options.h"
-#include "app/sound.h"
+#include "sound/sound.h"
+#include "sound/sound_state.h"
 #include "app/startup.h"
 #include "camera/camera.h"
 #include "camera/freefly.h"
@@ -516,7 +517,7 @@ TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
 
 TEST_F(AuthorShow, MusicPlaysFromTheLandingTimeAndPausesWithThePicture)
 {
-    ASSERT_NE(sound_music, nullptr);
+    ASSERT_TRUE(sound_loaded());
     struct Case {
         double seconds;
         bool paused;
@@ -527,16 +528,16 @@ TEST_F(AuthorShow, MusicPlaysFromTheLandingTimeAndPausesWithThePicture)
     for (const Case &c : cases) {
         sound_pause(c.paused);
         sound_seek(c.seconds);
-        EXPECT_EQ(Mix_PlayingMusic() != 0, c.playing) << c.seconds;
+        EXPECT_EQ(sound_music_playing(), c.playing) << c.seconds;
         if (!c.playing)
             continue;
         double from = c.seconds > 0.0 ? c.seconds : 0.0;
-        // The decoder's position right after the seek: within one MP3 frame (26 ms).
-        EXPECT_NEAR(Mix_GetMusicPosition(sound_music), from, 0.027) << c.seconds;
-        EXPECT_EQ(Mix_PausedMusic() != 0, c.paused) << c.seconds;
+        // The count right after the seek: the landing time, to the sample.
+        EXPECT_EQ(sound_mix_report().samples, std::llround(from * OUTPUT_RATE)) << c.seconds;
+        EXPECT_EQ(sound_state.paused, c.paused) << c.seconds;
     }
     sound_pause(false);
-    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_FALSE(sound_state.paused);
 }
 
 TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
@@ -557,8 +558,8 @@ TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
     author_stop();
 }
 
-constexpr double RATE = static_cast<double>(SOUND_RATE);
-constexpr double BUFFER_MS = 1000.0 * static_cast<double>(SOUND_BUFFER_SAMPLES) / RATE;   // one mixer buffer
+constexpr double RATE = static_cast<double>(OUTPUT_RATE);
+constexpr double BUFFER_MS = 1000.0 * static_cast<double>(OUTPUT_BLOCK) / RATE;   // one block: the dummy's latency
 
 // The show time author mode's clock reads this turn, ms.
 uint32_t author_show_ms() { return author.clock_ticks - clock_zero; }
@@ -591,8 +592,8 @@ protected:
         shutdown_sound();
         ASSERT_EQ(sound_init(), 0);
         sound_load("music/tarn_ost.mp3");
-        ASSERT_NE(sound_music, nullptr);
-        tick_source = wall_ticks;
+        ASSERT_TRUE(sound_loaded());
+        clock_set_source(nullptr);
         sound_play();
         ASSERT_TRUE(sound_clock_active);
     }
@@ -637,11 +638,11 @@ TEST_F(AuthorShowOnMusic, AJumpLandsOnItsTimeAndTheClockMovesWithTheMusicEitherW
         const int64_t at = std::llround(static_cast<double>(ms) / 1000.0 * RATE);
         MixReport report = count_past(at);
         ASSERT_GT(report.samples, at) << ms;
-        EXPECT_EQ((report.samples - at) % SOUND_BUFFER_SAMPLES, 0) << ms << ": " << report.samples - at;
+        EXPECT_EQ((report.samples - at) % OUTPUT_BLOCK, 0) << ms << ": " << report.samples - at;
         author_before_frame();
         int64_t since_ns = monotonic_ns() - report.time_ns;
         if (sound_mix_report().samples == report.samples && since_ns * 1e-6 < BUFFER_MS) {
-            double heard = (report.samples - at - SOUND_BUFFER_SAMPLES) * 1000.0 / RATE + since_ns * 1e-6;
+            double heard = (report.samples - at - OUTPUT_BLOCK) * 1000.0 / RATE + since_ns * 1e-6;
             EXPECT_NEAR(author_show_ms(), ms + heard, 1.5) << ms;
         }
 
@@ -651,7 +652,7 @@ TEST_F(AuthorShowOnMusic, AJumpLandsOnItsTimeAndTheClockMovesWithTheMusicEitherW
         EXPECT_GT(moved, 0.4 * wall_ms) << ms << ", wall " << wall_ms;
         EXPECT_LT(moved, wall_ms + BUFFER_MS) << ms << ", wall " << wall_ms;
         // What is heard is what was mixed, up to one buffer and an MP3 frame earlier.
-        double mixed = Mix_GetMusicPosition(sound_music);
+        double mixed = static_cast<double>(sound_mix_report().samples) / RATE;
         double shown = author_show_ms() / 1000.0;
         EXPECT_LE(shown, mixed + 0.03) << ms;
         EXPECT_GE(shown, mixed - 2 * BUFFER_MS / 1000.0 - 0.03) << ms;
@@ -669,14 +670,14 @@ TEST_F(AuthorShowOnMusic, PausedTheClockAndTheMusicsCountStandStillAndGoOnTogeth
     turns_for(300);
     EXPECT_EQ(author_show_ms(), frozen);
     EXPECT_EQ(static_cast<float>(clock_seconds()), clock_time_at(frozen));
-    EXPECT_EQ(sound_mix_report().samples, samples);
+    EXPECT_LE(sound_mix_report().samples - samples, OUTPUT_BLOCK) << "at most the block the output was taking";
 
     // A landing while paused: the clock and the count are at its time, and wait there.
     author_jump_to_time(65000);
     turns_for(300);
     EXPECT_EQ(author_show_ms(), 65000u);
     EXPECT_EQ(sound_mix_report().samples, std::llround(65.0 * RATE));
-    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(sound_state.paused);
 
     author_set_pause(false);
     double wall_ms = turns_for(600);
@@ -726,7 +727,7 @@ protected:
 
 TEST_F(AuthorShowSilent, TheWallKeepsTheClock)
 {
-    ASSERT_EQ(sound_music, nullptr);
+    ASSERT_FALSE(sound_loaded());
     start_at(2);
     EXPECT_FALSE(author.music_clock);
     author_jump_to_time(63000);

@@ -94,7 +94,7 @@ TEST(Content, AFolderIsTriedOnce)
 }
 
 const std::string show = std::string(DOVE_RUN_DIR) + "/demo_dove";
-const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+const std::vector<std::string> offscreen = {"SDL_VIDEODRIVER=offscreen", "DEMO_DOVE_SOUND=dummy"};
 
 // The show `executable` started silently from an empty folder, until it says
 // where it plays from, then ended by SIGTERM three seconds in.

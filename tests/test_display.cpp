@@ -11,7 +11,7 @@
 #include "app/options.h"
 #include "core/gl.h"
 #include "core/platform.h"
-#include "app/sound.h"
+#include "sound/sound.h"
 #include "app/startup.h"
 #include "image/texture.h"
 

@@ -94,7 +94,7 @@ TEST(Exits, EveryWayOutEndsWithItsStatusAndFirstLineAndPutsTheDesktopBack)
         {"short palette", {"--no-sound"}, {},
          [](const std::string &d) { fs::resize_file(d + "/textures/palette_64_4.raw", 1000); }, true, 0,
          1, "Demo DOve: textures/palette_64_4.raw cannot be used: short data: 1000 bytes, 196608 needed", "", true},
-        {"no sound output", {}, {"SDL_AUDIODRIVER=no-such-driver"}, nullptr, true, 0,
+        {"no sound output", {}, {"DEMO_DOVE_SOUND=no-such-output"}, nullptr, true, 0,
          1, "Demo DOve: the sound system cannot start: ", "1 \n", true},
         {"bad option", {"--fullscreen"}, {}, nullptr, true, 0,
          2, "demo_dove: unknown option '--fullscreen' (demo_dove --help lists the options)", "", false},
@@ -112,7 +112,7 @@ TEST(Exits, EveryWayOutEndsWithItsStatusAndFirstLineAndPutsTheDesktopBack)
         launch.argv = {dir.file("demo_dove")};
         launch.argv.insert(launch.argv.end(), c.args.begin(), c.args.end());
         launch.cwd = dir.path;
-        launch.env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + runtime.path,
+        launch.env = {"SDL_VIDEODRIVER=offscreen", "DEMO_DOVE_SOUND=dummy", "XDG_RUNTIME_DIR=" + runtime.path,
                     "LD_PRELOAD=" SDL_TRACE_LIBRARY, "SDL_TRACE_FILE=" + dir.file("trace.txt")};
         launch.env.insert(launch.env.end(), c.env.begin(), c.env.end());
         launch.send_signal = c.signal;

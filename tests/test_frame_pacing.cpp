@@ -5,7 +5,7 @@
 #include <time.h>
 
 #include "app/main_loop.h"
-#include "app/sound.h"
+#include "core/clock.h"
 #include "support/gl_env.h"
 
 namespace {

@@ -1,14 +1,11 @@
 // test_soundtrack.cpp -- the generated soundtrack, decoded the way the show decodes it
 //
 // The content build writes music/tarn_ost.mp3 into the run folder (the tests'
-// working directory). These tests decode it through SDL2_mixer exactly like
-// sound_load() does and check its format, length, level, the hits under the
+// working directory). These tests decode it with the show's own decoder
+// (sound/music.h) and check its length, level, the hits under the
 // intro's flashes and that it never falls silent; that the generator writes
 // the same file again; and that the score's section times match the script.
 #include <gtest/gtest.h>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +16,8 @@
 #include <vector>
 
 #include "render/fire.h"
+#include "sound/music.h"
+#include "sound/output.h"
 #include "support/test_files.h"
 #include "text/credits.h"
 #include "timeline/timeline.h"
@@ -33,35 +32,25 @@ const int RATE = 44100;
 struct Decoded {
     bool ok = false;
     std::string error;
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
     std::vector<int16_t> samples;
 };
 
 Decoded decode_like_the_show()
 {
     Decoded d;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        d.error = std::string("SDL audio: ") + SDL_GetError();
+    std::ifstream file(MUSIC, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    Music music;
+    if (!music_open(&music, bytes.data(), bytes.size())) {
+        d.error = std::string(MUSIC) + ": " + music.reason;
         return d;
     }
-    if (Mix_OpenAudio(RATE, AUDIO_S16SYS, 2, 2048) != 0) {
-        d.error = std::string("Mix_OpenAudio: ") + Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return d;
-    }
-    Mix_QuerySpec(&d.frequency, &d.format, &d.channels);
-    Mix_Chunk *chunk = Mix_LoadWAV(MUSIC);
-    if (chunk == nullptr) {
-        d.error = std::string("Mix_LoadWAV: ") + Mix_GetError();
-    } else {
-        const int16_t *first = reinterpret_cast<const int16_t *>(chunk->abuf);
-        d.samples.assign(first, first + chunk->alen / 2);
-        Mix_FreeChunk(chunk);
-        d.ok = true;
-    }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    d.samples.resize(2 * static_cast<size_t>(music.length));
+    int got = music_read(&music, d.samples.data(), static_cast<int>(music.length));
+    d.ok = got == music.length;
+    if (!d.ok)
+        d.error = "decoded " + std::to_string(got) + " of " + std::to_string(music.length) + " samples: " + music.reason;
+    music_close(&music);
     return d;
 }
 
@@ -73,10 +62,8 @@ const Decoded &decoded()
 
 #define REQUIRE_DECODED()                                  \
     do {                                                   \
+        ASSERT_EQ(OUTPUT_RATE, RATE);                      \
         ASSERT_TRUE(decoded().ok) << decoded().error;      \
-        ASSERT_EQ(decoded().channels, 2);                  \
-        ASSERT_EQ(decoded().frequency, RATE);              \
-        ASSERT_EQ(decoded().format, AUDIO_S16SYS);         \
     } while (0)
 
 // Mean power (full scale = 1) of both channels over frames [from, from + count).
@@ -105,7 +92,7 @@ double onset_near(const std::vector<int16_t> &s, double t)
     return -1;
 }
 
-TEST(Soundtrack, DecodesThroughTheMixerToTheWholeShowAt44100HzStereo)
+TEST(Soundtrack, DecodesToTheWholeShowAt44100HzStereo)
 {
     REQUIRE_DECODED();
     double seconds = (double)decoded().samples.size() / 2 / RATE;

@@ -7,7 +7,8 @@
 #include "core/gl.h"
 #include "core/random.h"
 #include "app/options.h"
-#include "app/sound.h"
+#include "sound/sound.h"
+#include "sound/sound_state.h"
 #include "app/startup.h"
 #include "image/texture.h"
 #include "render/intro.h"
@@ -68,10 +69,10 @@ TEST(Sound, AMissingSoundtrackLeavesNoSampleAndPlaysNothing)
 {
     ASSERT_EQ(sound_init(), 0);
     sound_load("no/such/file.mp3");
-    EXPECT_EQ(sound_music, nullptr);
+    EXPECT_FALSE(sound_loaded());
     sound_play();
-    EXPECT_EQ(Mix_PlayingMusic(), 0);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_FALSE(sound_music_playing());
+    EXPECT_FALSE(sound_clock_active);
     shutdown_sound();
 }
 
@@ -82,7 +83,7 @@ TEST(Sound, AnOutputThatCannotStartPrintsItsCodeAndStopsStartUp)
     std::string out = dir.file("stdout.txt");
     EXPECT_EXIT(
         {
-            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            setenv("DEMO_DOVE_SOUND", "no-such-output", 1);
             freopen(out.c_str(), "w", stdout);
             gl_context_open();
             bool started = init_demo();
@@ -99,12 +100,12 @@ TEST(Sound, NoSoundOpensNoOutputAndLoadsNothing)
 {
     EXPECT_EXIT(
         {
-            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);   // would fail if anything opened it
+            setenv("DEMO_DOVE_SOUND", "no-such-output", 1);   // would fail if anything opened it
             show_options.no_sound = true;
             gl_context_open();
             set_virtual_ticks(5000);
             bool started = init_demo();
-            int code = !started ? 3 : SDL_WasInit(SDL_INIT_AUDIO) != 0 ? 4 : sound_music != nullptr ? 5
+            int code = !started ? 3 : sound_state.output.kind != OUTPUT_NONE ? 4 : sound_loaded() ? 5
                      : clock_zero != 5000 ? 6 : 0;
             exit(code);
         },

@@ -130,9 +130,9 @@ bool seek_restore(SeekSlot slot)
 
 bool seek_walk_frame(int64_t tick_ms, bool scenes_on)
 {
-    TickSource previous = tick_source;
+    TickSource previous = clock_source();
     seek.walk_ticks = clock_zero + static_cast<uint32_t>(tick_ms);
-    tick_source = read_walk_ticks;
+    clock_set_source(read_walk_ticks);
     if (!scenes_on) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, 1, 1);
@@ -143,7 +143,7 @@ bool seek_walk_frame(int64_t tick_ms, bool scenes_on)
     scene_pixels_unseen = false;
     if (!scenes_on)
         glDisable(GL_SCISSOR_TEST);
-    tick_source = previous;
+    clock_set_source(previous);
     seek.last_tick_ms = tick_ms;
     // run_frame posts the quit request exactly when it leaves the last entry.
     return !(before == SYNC_ENTRY_COUNT - 1 && timeline.sync_index == 0);

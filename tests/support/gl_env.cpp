@@ -13,10 +13,14 @@ static uint32_t virtual_ticks = 0;
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
 
+// Every test process plays its sound on the dummy output unless its
+// environment names another, from before its first test.
+static const bool dummy_sound = setenv("DEMO_DOVE_SOUND", "dummy", 0) == 0;
+
 void set_virtual_ticks(uint32_t ms)
 {
     virtual_ticks = ms;
-    tick_source = read_virtual_ticks;
+    clock_set_source(read_virtual_ticks);
 }
 
 void gl_context_open()
@@ -24,7 +28,7 @@ void gl_context_open()
     if (context != nullptr)
         return;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("DEMO_DOVE_SOUND", "dummy", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         fprintf(stderr, "gl_env: SDL video: %s\n", SDL_GetError());
         abort();

@@ -20,5 +20,5 @@ std::vector<uint8_t> read_back_buffer(int x, int y, int width, int height);
 // One pixel of the back buffer as r, g, b, a.
 struct Rgba { uint8_t r, g, b, a; };
 Rgba read_pixel(int x, int y);
-// The virtual tick counter tests drive: set_virtual_ticks points tick_source at it.
+// The virtual tick counter tests drive: set_virtual_ticks points the clock at it.
 void set_virtual_ticks(uint32_t ms);

@@ -15,7 +15,7 @@
 // video counts as written only once ffprobe finds it complete with the
 // expected number of frames.
 //
-// Time. The show's clock reads tick_source; capture points it at a virtual
+// Time. The show's clock reads its tick source; capture points it at a virtual
 // millisecond counter. Frame k of a range is drawn at the tick
 // start_ms + round(k * 1000 / fps), i.e. start + k / fps seconds at the
 // clock's 1 ms resolution, so a capture is the same however slow the machine.

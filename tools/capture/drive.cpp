@@ -53,13 +53,13 @@ bool capture_open(const CaptureOptions &options, std::string *error)
 {
     // The tool insists on the offscreen display and on silence, whatever the caller's environment says.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("DEMO_DOVE_SOUND", "dummy", 1);
     if (chdir(options.run_dir.c_str()) != 0) {
         *error = "cannot enter --run-dir " + options.run_dir + ": " + strerror(errno);
         return false;
     }
     virtual_ticks = 0;
-    tick_source = read_virtual_ticks;
+    clock_set_source(read_virtual_ticks);
     if (!create_display()) {
         *error = "the offscreen display could not be opened (reason above)";
         return false;

@@ -1,7 +1,7 @@
 // sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
 //
 //   sync_measure --luma FILE --audio FILE (--audio-start S | --audio-packets FILE) [--music FILE]
-//                [--chain-ms X] [--calibration | --end | --cuts]
+//                [--chain-ms X] [--from S] [--to S] [--calibration | --end | --cuts]
 //
 // --luma: the brightness of each recorded frame as ffmpeg's metadata filter
 // prints it after settb=1/1000000,signalstats ("pts:" in microseconds, then
@@ -14,6 +14,8 @@
 // the music is found in the recording by matching the music's loudness
 // around it. --chain-ms: the recording chain's own offset, measured with
 // --calibration on a recording of flash_click, subtracted from every figure.
+// --from, --to: only the flashes at or after, or before, that show time (s)
+// are measured: the sound was moved to another output in between.
 //
 // --end, for a recording of a whole run: where the music was when the show
 // ended and cut it off, against the show's end time. The sound device plays
@@ -161,7 +163,7 @@ static void measure_cuts(const std::vector<Frame> &frames, const Sound &recorded
 int main(int argc, char **argv)
 {
     const char *luma = nullptr, *audio = nullptr, *music = nullptr, *packets = nullptr;
-    double audio_start = 0, chain_ms = 0;
+    double audio_start = 0, chain_ms = 0, from_s = -1e9, to_s = 1e9;
     bool calibration = false, end = false, cuts = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
@@ -172,6 +174,8 @@ int main(int argc, char **argv)
         else if (a == "--audio-packets" && more) packets = argv[++i];
         else if (a == "--music" && more) music = argv[++i];
         else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
+        else if (a == "--from" && more) from_s = atof(argv[++i]);
+        else if (a == "--to" && more) to_s = atof(argv[++i]);
         else if (a == "--calibration") calibration = true;
         else if (a == "--end") end = true;
         else if (a == "--cuts") cuts = true;
@@ -241,7 +245,11 @@ int main(int argc, char **argv)
     }
     std::vector<double> expected(times.begin(), times.end());
     std::vector<double> seen = expected_to_found(expected, found, 0.2);
+    size_t asked = 0;
     for (size_t i = 0; i < expected.size(); i++) {
+        if (expected[i] < from_s || expected[i] >= to_s)
+            continue;
+        asked++;
         // Where the recording played the music's moment of this flash.
         double hit = -1;
         if (seen[i] >= 0 && !track.samples.empty())
@@ -254,9 +262,9 @@ int main(int argc, char **argv)
     }
     Summary s = summarise(offsets);
     printf("median %+.1f ms, spread %.1f ms (%+.1f .. %+.1f), %d of %zu flashes measured\n", s.median, s.spread, s.min,
-           s.max, s.count, expected.size());
+           s.max, s.count, asked);
     if (cuts && !track.samples.empty())
         measure_cuts(frames, recorded, track, expected, seen, chain_ms);
     report_silences(recorded, track, picture_origin(expected, seen));
-    return s.count == static_cast<int>(expected.size()) ? 0 : 1;
+    return s.count == static_cast<int>(asked) ? 0 : 1;
 }

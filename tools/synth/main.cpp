@@ -8,8 +8,6 @@
 //   tarn_synth --hash           render and print a 64-bit FNV-1a hash of the PCM
 // The output is written to OUT.tmp and renamed, so a failed run leaves no
 // half-written file behind. Exit status 0 on success, 1 with a message on failure.
-#include <lame/lame.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "tools/synth/dsp.h"
+#include "tools/synth/mp3.h"
 #include "tools/synth/render.h"
 
 namespace {
@@ -73,55 +72,6 @@ std::vector<unsigned char> wav_bytes(const std::vector<int16_t> &pcm)
     return out;
 }
 
-// Encodes with LAME and puts the final LAME tag (which carries the encoder
-// delay and padding, so decoders can drop them) over the first frame.
-bool mp3_bytes(std::vector<int16_t> &pcm, std::vector<unsigned char> &out)
-{
-    lame_global_flags *lame = lame_init();
-    if (!lame) {
-        std::fprintf(stderr, "tarn_synth: the MP3 encoder cannot start\n");
-        return false;
-    }
-    lame_set_in_samplerate(lame, SAMPLE_RATE);
-    lame_set_out_samplerate(lame, SAMPLE_RATE);
-    lame_set_num_channels(lame, 2);
-    lame_set_mode(lame, JOINT_STEREO);
-    lame_set_VBR(lame, vbr_off);
-    lame_set_brate(lame, 192);
-    lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 1);
-    if (lame_init_params(lame) < 0) {
-        std::fprintf(stderr, "tarn_synth: the MP3 encoder refused its settings\n");
-        lame_close(lame);
-        return false;
-    }
-    const int CHUNK = 1152 * 32;
-    std::vector<unsigned char> buf(CHUNK * 5 / 4 + 7200);
-    int frames = (int)(pcm.size() / 2);
-    for (int at = 0; at < frames; at += CHUNK) {
-        int n = frames - at < CHUNK ? frames - at : CHUNK;
-        int got = lame_encode_buffer_interleaved(lame, pcm.data() + 2 * at, n, buf.data(), (int)buf.size());
-        if (got < 0) {
-            std::fprintf(stderr, "tarn_synth: the MP3 encoder failed (%d)\n", got);
-            lame_close(lame);
-            return false;
-        }
-        out.insert(out.end(), buf.begin(), buf.begin() + got);
-    }
-    int got = lame_encode_flush(lame, buf.data(), (int)buf.size());
-    if (got < 0) {
-        std::fprintf(stderr, "tarn_synth: the MP3 encoder failed to flush (%d)\n", got);
-        lame_close(lame);
-        return false;
-    }
-    out.insert(out.end(), buf.begin(), buf.begin() + got);
-    size_t tag = lame_get_lametag_frame(lame, buf.data(), buf.size());
-    if (tag > 0 && tag <= out.size())
-        std::memcpy(out.data(), buf.data(), tag);
-    lame_close(lame);
-    return true;
-}
-
 double seconds_since(std::chrono::steady_clock::time_point t0)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -156,7 +106,7 @@ int main(int argc, char **argv)
     std::vector<unsigned char> bytes;
     if (wav)
         bytes = wav_bytes(pcm);
-    else if (!mp3_bytes(pcm, bytes))
+    else if (!mp3_bytes(pcm, SAMPLE_RATE, bytes))
         return 1;
     const char *path = wav ? argv[2] : argv[1];
     if (!write_whole(path, bytes))
