@@ -3,6 +3,7 @@
 #
 #   scripts/live-sync.sh [--build DIR] [--show EXE] [--seconds S] [--whole] [--load N] [--keep]
 #                        [--server pulseaudio|pipewire] [--sink-args "ARGS"] [--move-at S] [--move-sink-args "ARGS"]
+#                        [--output NAME]
 #                        [-- SHOW-ARGS...]
 #
 # Starts a private sound server with a null sink and an Xvfb display, then
@@ -33,6 +34,8 @@
 # the show's stream there at S seconds, as a desktop does when a headset is
 # plugged in, records both sinks' monitors and measures the flashes before
 # the move on the first and those after it on the second.
+# --output NAME sets the show's DEMO_DOVE_SOUND (alsa:pulse: the show's ALSA
+# output, through ALSA's pulse plugin to the private server).
 # Needs pulseaudio, pipewire, pipewire-pulse, wireplumber, dbus, xvfb and
 # ffmpeg (scripts/setup.sh installs them); it is not part of the test suite.
 set -euo pipefail
@@ -47,6 +50,7 @@ server=pulseaudio
 sink_args=""
 move_at=""
 move_sink_args=""
+output=""
 show_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -60,6 +64,7 @@ while [ $# -gt 0 ]; do
     --sink-args) sink_args=$2; shift 2 ;;
     --move-at) move_at=$2; shift 2 ;;
     --move-sink-args) move_sink_args=$2; shift 2 ;;
+    --output) output=$2; shift 2 ;;
     --) shift; show_args=("$@"); break ;;
     *) echo "live-sync: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -197,8 +202,8 @@ record show
 # The show takes the sound server from PULSE_SERVER; SDL_AUDIODRIVER is for
 # builds whose sound goes through SDL. DEMO_DOVE_SOUND_LOG asks it for the
 # latency the server reported, written when it ends.
-(cd "$run_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio DEMO_DOVE_SOUND_LOG="$work/latency.txt" \
-  "$show" "${show_args[@]}") >"$work/show.out" 2>"$work/show.err" &
+(cd "$run_dir" && exec env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=pulseaudio DEMO_DOVE_SOUND="$output" \
+  DEMO_DOVE_SOUND_LOG="$work/latency.txt" "$show" "${show_args[@]}") >"$work/show.out" 2>"$work/show.err" &
 show_pid=$!
 started=$(date +%s.%N)
 moved=0

@@ -10,7 +10,7 @@ namespace {
 // Bottom to top, as the README's layout table lists them. data/ defines the
 // tables the layers declare, so it may include every layer but app/: it
 // counts as app/'s level, and nothing includes it.
-const char *const layers[] = {"core", "camera", "image", "text", "render", "timeline", "app"};
+const char *const layers[] = {"core", "sound", "camera", "image", "text", "render", "timeline", "app"};
 const int layer_count = sizeof layers / sizeof layers[0];
 
 int layer_of(const std::string &folder)
@@ -30,7 +30,7 @@ TEST(Layers, EveryFolderIncludesOnlyItselfAndTheLayersBelowIt)
     namespace fs = std::filesystem;
     std::string upward;
     int files = 0;
-    for (const char *folder : {"core", "camera", "image", "text", "render", "timeline", "app", "data"}) {
+    for (const char *folder : {"core", "sound", "camera", "image", "text", "render", "timeline", "app", "data"}) {
         int own = layer_of(folder);
         for (const fs::directory_entry &entry : fs::directory_iterator(fs::path(DOVE_SOURCE_DIR) / folder)) {
             std::string ext = entry.path().extension().string();
