@@ -22,7 +22,7 @@
 // 128 + n after signal n (SIGHUP 129, SIGQUIT 131, SIGTERM 143). Every way
 // out runs the teardown that puts the desktop's mode and cursor back.
 //
-// Frame pacing keeps the renderer from taking every core (the sound's mixer
+// Frame pacing keeps the renderer from taking every core (the sound's thread
 // needs its share). pacing_start() asks for adaptive vsync, then plain vsync;
 // when the display accepts neither, or its swaps turn out not to wait for the
 // refresh (the first PACING_PROBE_FRAMES frames come faster than 3/4 of a

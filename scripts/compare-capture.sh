@@ -21,7 +21,7 @@
 #
 # Environment: BUILD (default build) is the build folder holding
 # tools/capture/capture and run/; FPS (default 2) the frame rate. The capture
-# runs offscreen with SDL's dummy audio, so it needs no display or sound card.
+# runs offscreen with the dummy sound output, so it needs no display or sound card.
 # Hashes are only comparable between runs on the same machine and GL driver.
 set -euo pipefail
 

@@ -608,7 +608,7 @@ protected:
     }
 };
 
-// The mixer's report once it has counted past `samples`, or its last after a second.
+// The sound's report once it has counted past `samples`, or its last after a second.
 MixReport count_past(int64_t samples)
 {
     int64_t until = monotonic_ns() + 1000000000;

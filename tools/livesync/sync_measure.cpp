@@ -19,8 +19,8 @@
 //
 // --end, for a recording of a whole run: where the music was when the show
 // ended and cut it off, against the show's end time. The sound device plays
-// out what it still holds when the show closes it, so this reads up to a
-// couple of mixer buffers past the end.
+// out what it still holds when the show closes it, so this reads up to its
+// queue past the end.
 // --cuts, with the flashes, for a recording of a whole run: at every change of
 // scene, the cut in the picture (the largest step in brightness where the
 // flashes put that show time) against where the recording played the music
