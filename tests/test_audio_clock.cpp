@@ -689,3 +689,42 @@ TEST_F(SoundOutput, TheLatencyEveryReportGaveIsWrittenWhenAskedForAtTheEnd)
     EXPECT_GE(lines, 3);
     EXPECT_LE(lines, 10);
 }
+
+// A sound server's queue: it takes a block a little later each time, so the
+// latency it reports drains, then two blocks at once to top it up. What the
+// listener hears moves on steadily all the while, and so must the clock.
+TEST(AudioClock, AQueueThatDrainsAndIsToppedUpMovesNothing)
+{
+    const int block = 2048;
+    const int64_t block_ns = (int64_t)block * 1000000000 / RATE;
+    const int64_t late_ns = 4 * MS;   // each report that much later than the block's time
+    const int64_t start_ns = 100 * MS;   // the count's start is heard then
+    AudioClock clock = audio_clock_new(RATE);
+    std::vector<MixReport> reports;
+    int64_t samples = 0, t = 0;
+    for (int k = 0; reports.size() < 200; k++) {
+        samples += block;
+        if (k % 12 == 11) {   // topped up: a second block at once
+            reports.push_back({samples, t, 0});
+            samples += block;
+        } else {
+            t += block_ns + late_ns;
+        }
+        reports.push_back({samples, t, 0});
+    }
+    for (MixReport &r : reports)   // the latency that makes each report true
+        r.latency = (int)std::llround(r.samples - (r.time_ns - start_ns) * 1e-9 * RATE);
+    size_t next = 0;
+    double worst = 0, previous = 0;
+    int i = 0;
+    for (int64_t now = 200 * MS; now < reports.back().time_ns; now += FRAME_MS[i++ % 8] * MS) {
+        while (next + 1 < reports.size() && reports[next + 1].time_ns <= now)
+            next++;
+        double position = audio_clock_advance(&clock, reports[next], now);
+        ASSERT_GE(position, previous);
+        previous = position;
+        if (now > 1000 * MS)
+            worst = std::max(worst, std::fabs(position - (now - start_ns) * 1e-9 * RATE));
+    }
+    EXPECT_LT(worst, 0.001 * RATE);
+}
