@@ -19,7 +19,6 @@ int64_t monotonic_ns()
 void clock_set_source(TickSource source) { tick_source = source != nullptr ? source : wall_ticks; }
 TickSource clock_source() { return tick_source; }
 bool clock_on_wall() { return tick_source == wall_ticks; }
-uint32_t clock_ticks() { return tick_source(); }
 
 void clock_start() { clock_zero = tick_source(); }
 

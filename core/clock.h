@@ -30,7 +30,6 @@ int64_t monotonic_ns();
 void clock_set_source(TickSource source);
 TickSource clock_source();
 bool clock_on_wall();
-uint32_t clock_ticks();   // the source's reading now
 
 extern uint32_t clock_zero;   // DemoClock: tick count at the zero point; 0 until clock_start
 

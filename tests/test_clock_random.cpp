@@ -29,6 +29,23 @@ TEST(Clock, ElapsedTicksTimesTheFloatMillisecond)
     }
 }
 
+// The clock reads whichever source last took it; giving it back (null) is the wall.
+TEST(Clock, ReadsTheSourceThatTookItAndTheWallOnceGivenBack)
+{
+    static uint32_t ticks = 0;
+    TickSource counter = [] { return ticks; };
+    clock_set_source(counter);
+    EXPECT_FALSE(clock_on_wall());
+    EXPECT_EQ(clock_source(), counter);
+    ticks = 7000;
+    clock_start();
+    ticks = 9500;
+    EXPECT_DOUBLE_EQ(clock_seconds(), 2500 * 0.0010000000474974513);
+    clock_set_source(nullptr);
+    EXPECT_TRUE(clock_on_wall());
+    EXPECT_EQ(clock_source(), wall_ticks);
+}
+
 TEST(Random, FirstDrawsAfterTheStartValue23)
 {
     demo_srand(23);
