@@ -380,16 +380,18 @@ struct OutputCase {
     const char *choice;
     bool opens;
     OutputKind kind;
+    int buffer_latency;   // samples, when it opens
     const char *reason;   // a part of the reason when it does not open
 };
 
 TEST(Outputs, TheNamedOutputOpensOrSaysWhyNot)
 {
     const OutputCase cases[] = {
-        {"dummy", true, OUTPUT_DUMMY, ""},
-        {"no-such-output", false, OUTPUT_UNKNOWN, "DEMO_DOVE_SOUND=no-such-output names no output"},
-        {"alsa:no_such_device", false, OUTPUT_NONE, "ALSA device no_such_device: "},
-        {"pulse", false, OUTPUT_NONE, "sound server: "},   // PULSE_SERVER names a socket nobody serves
+        {"dummy", true, OUTPUT_DUMMY, OUTPUT_BLOCK, ""},
+        {"alsa:null", true, OUTPUT_ALSA, OUTPUT_RATE / 4, ""},   // ALSA's null device: the 250 ms asked
+        {"no-such-output", false, OUTPUT_UNKNOWN, 0, "DEMO_DOVE_SOUND=no-such-output names no output"},
+        {"alsa:no_such_device", false, OUTPUT_NONE, 0, "ALSA device no_such_device: "},
+        {"pulse", false, OUTPUT_NONE, 0, "sound server: "},   // PULSE_SERVER names a socket nobody serves
     };
     std::string kept = getenv("DEMO_DOVE_SOUND") ? getenv("DEMO_DOVE_SOUND") : "";
     TempDir dir;
@@ -400,6 +402,11 @@ TEST(Outputs, TheNamedOutputOpensOrSaysWhyNot)
         EXPECT_EQ(output_open(&output), c.opens) << c.choice;
         EXPECT_EQ(output.kind, c.kind) << c.choice;
         EXPECT_NE(std::string(output.reason).find(c.reason), std::string::npos) << c.choice << ": " << output.reason;
+        if (c.opens) {
+            EXPECT_EQ(output.buffer_latency, c.buffer_latency) << c.choice;
+            static int16_t block[OUTPUT_BLOCK * 2];
+            EXPECT_TRUE(output_write(&output, block, OUTPUT_BLOCK)) << c.choice;
+        }
         output_close(&output);
     }
     unsetenv("PULSE_SERVER");
