@@ -32,7 +32,13 @@
 
 constexpr int OUTPUT_RATE = 44100;
 constexpr int OUTPUT_BLOCK = 2048;      // samples a write: chosen by measuring dropouts under load
-constexpr int OUTPUT_QUEUE_MS = 250;    // the queue asked of a server or a device: longer than the stalls measured
+// The queue asked of a server or a device. A server keeps less than it is
+// asked for (sink and stream together): asked 400 ms, PulseAudio held 233 to
+// 385 ms and PipeWire 167 to 283 ms, about what the whole-machine stalls of
+// up to 200 ms measured on a virtual machine need; asked 250 ms, PulseAudio
+// held 129 to 217 ms and PipeWire 90 to 208 ms, and PipeWire lost sound under
+// load.
+constexpr int OUTPUT_QUEUE_MS = 400;
 enum { OUTPUT_REASON_SIZE = 320 };
 
 enum OutputKind { OUTPUT_NONE, OUTPUT_PULSE, OUTPUT_ALSA, OUTPUT_DUMMY, OUTPUT_UNKNOWN };

@@ -77,6 +77,7 @@ static void *sound_thread(void *)
         int reported = written ? output_latency(&s.output) : -1;
         int64_t now = monotonic_ns();
         std::lock_guard<std::mutex> hold(s.lock);
+        s.held = reported;
         if (!written) {
             s.lost = true;
             s.lost_at = (now - s.started_ns) * 1e-9;
@@ -110,6 +111,7 @@ long sound_init()
     s.started = false;
     s.paused = false;
     s.lost = false;
+    s.held = -1;
     s.thread_started = pthread_create(&s.thread, nullptr, sound_thread, nullptr) == 0;
     if (!s.thread_started) {
         fprintf(stderr, "Demo DOve: the sound system cannot start: no thread for it\n");
@@ -201,8 +203,11 @@ void sound_play()
         s.device_samples = 0;
         s.started_ns = now;
         s.latency_count = 0;
-        // A block late by less than the queue less a block lost nothing.
-        s.dropouts = dropout_counter_new(OUTPUT_RATE, OUTPUT_BLOCK, s.output.buffer_latency - OUTPUT_BLOCK);
+        // A block late by less than the queue less a block lost nothing; the
+        // queue is what the output reports holding (a server keeps less than
+        // it was asked for), its buffer when it says nothing.
+        int queue = s.held > OUTPUT_BLOCK ? std::min(s.held, s.output.buffer_latency) : s.output.buffer_latency;
+        s.dropouts = dropout_counter_new(OUTPUT_RATE, OUTPUT_BLOCK, queue - OUTPUT_BLOCK);
         publish_report(0, now, s.output.buffer_latency);
         s.running.store(true);
     }

@@ -44,6 +44,7 @@ struct SoundState {
     uint32_t generation;            // moves at every seek: a block decoded before it is not counted
     int64_t device_samples;         // every sample handed over since sound_play, music or not
     int64_t started_ns;             // when sound_play ran
+    int held;                       // samples the output held after the latest block, as it reported (-1: it did not say)
     DropoutCounter dropouts;
     LatencyEntry latencies[SOUND_LATENCY_LOG_SIZE];
     int latency_count;

@@ -388,7 +388,7 @@ TEST(Outputs, TheNamedOutputOpensOrSaysWhyNot)
 {
     const OutputCase cases[] = {
         {"dummy", true, OUTPUT_DUMMY, OUTPUT_BLOCK, ""},
-        {"alsa:null", true, OUTPUT_ALSA, OUTPUT_RATE / 4, ""},   // ALSA's null device: the 250 ms asked
+        {"alsa:null", true, OUTPUT_ALSA, OUTPUT_QUEUE_MS * OUTPUT_RATE / 1000, ""},   // ALSA's null device: the queue asked
         {"no-such-output", false, OUTPUT_UNKNOWN, 0, "DEMO_DOVE_SOUND=no-such-output names no output"},
         {"alsa:no_such_device", false, OUTPUT_NONE, 0, "ALSA device no_such_device: "},
         {"pulse", false, OUTPUT_NONE, 0, "sound server: "},   // PULSE_SERVER names a socket nobody serves
