@@ -3,7 +3,7 @@
 #
 #   scripts/live-sync.sh [--build DIR] [--show EXE] [--seconds S] [--whole] [--load N] [--keep]
 #                        [--server pulseaudio|pipewire] [--sink-args "ARGS"] [--move-at S] [--move-sink-args "ARGS"]
-#                        [--output NAME]
+#                        [--output NAME] [--period-at S:N]
 #                        [-- SHOW-ARGS...]
 #
 # Starts a private sound server with a null sink and an Xvfb display, then
@@ -34,6 +34,9 @@
 # the show's stream there at S seconds, as a desktop does when a headset is
 # plugged in, records both sinks' monitors and measures the flashes before
 # the move on the first and those after it on the second.
+# --period-at S:N (with --server pipewire) forces the graph's period to N
+# samples at S seconds, as another program asking for a shorter one does,
+# and measures the flashes before and after it.
 # --output NAME sets the show's DEMO_DOVE_SOUND (alsa:pulse: the show's ALSA
 # output, through ALSA's pulse plugin to the private server).
 # Needs pulseaudio, pipewire, pipewire-pulse, wireplumber, dbus, xvfb and
@@ -51,6 +54,7 @@ sink_args=""
 move_at=""
 move_sink_args=""
 output=""
+period_at=""
 show_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -65,6 +69,7 @@ while [ $# -gt 0 ]; do
     --move-at) move_at=$2; shift 2 ;;
     --move-sink-args) move_sink_args=$2; shift 2 ;;
     --output) output=$2; shift 2 ;;
+    --period-at) period_at=$2; shift 2 ;;
     --) shift; show_args=("$@"); break ;;
     *) echo "live-sync: unknown argument $1" >&2; exit 2 ;;
   esac
@@ -85,7 +90,10 @@ for exe in "$show" "$tools/flash_click" "$tools/sync_measure"; do
   [ -x "$exe" ] || { echo "live-sync: $exe is missing (build first)" >&2; exit 2; }
 done
 needed=(pactl Xvfb ffmpeg ffprobe)
-if [ "$server" = pipewire ]; then needed+=(pipewire pipewire-pulse wireplumber dbus-daemon); else needed+=(pulseaudio); fi
+if [ "$server" = pipewire ]; then needed+=(pipewire pipewire-pulse wireplumber dbus-daemon pw-metadata); else needed+=(pulseaudio); fi
+if [ -n "$period_at" ] && { [ "$server" != pipewire ] || [[ "$period_at" != *:* ]]; }; then
+  echo "live-sync: --period-at S:N needs --server pipewire" >&2; exit 2
+fi
 for cmd in "${needed[@]}"; do
   command -v "$cmd" >/dev/null || { echo "live-sync: $cmd is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 done
@@ -207,6 +215,7 @@ record show
 show_pid=$!
 started=$(date +%s.%N)
 moved=0
+period_set=0
 for _ in $(seq $((seconds * 10))); do
   kill -0 "$show_pid" 2>/dev/null || break
   if [ -n "$move_at" ] && [ "$moved" = 0 ] && \
@@ -219,6 +228,12 @@ for _ in $(seq $((seconds * 10))); do
     fi
     moved=1
   fi
+  if [ -n "$period_at" ] && [ "$period_set" = 0 ] && \
+     awk -v s="$started" -v n="$(date +%s.%N)" -v m="${period_at%%:*}" 'BEGIN { exit !(n - s >= m) }'; then
+    pw-metadata -n settings 0 clock.force-quantum "${period_at#*:}" >/dev/null
+    echo "live-sync: forced PipeWire's period to ${period_at#*:} samples at ${period_at%%:*} s"
+    period_set=1
+  fi
   sleep 0.1
 done
 # SIGTERM, not SIGINT: a job started in the background of a script ignores
@@ -230,7 +245,12 @@ for p in "${loaders[@]}"; do kill "$p" 2>/dev/null || true; done
 
 cut_args=()
 [ "$whole" = 1 ] && cut_args=(--cuts)
-if [ -n "$move_at" ]; then
+if [ -n "$period_at" ]; then
+  echo "live-sync: before the period changed"
+  analyse show 0 --music "$work/music.raw" --chain-ms "$chain" --to "${period_at%%:*}" || true
+  echo "live-sync: after the period changed"
+  analyse show 0 --music "$work/music.raw" --chain-ms "$chain" --from "${period_at%%:*}" || true
+elif [ -n "$move_at" ]; then
   echo "live-sync: before the move, on the first sink"
   analyse show 0 --music "$work/music.raw" --chain-ms "$chain" --to "$move_at" || true
   echo "live-sync: after the move, on the second sink"
