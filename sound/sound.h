@@ -8,7 +8,7 @@
 // music: the sound's thread decodes it a block at a time, so start-up does
 // not wait for 319 s of sound to be decoded and the decoded track (56 MB)
 // never sits in memory. A missing or unreadable file leaves no soundtrack
-// (sound_loaded() false) and the show runs silently on the wall clock; a
+// and the show runs silently on the wall clock; a
 // track shorter than the show (also a file cut short of what its own header
 // announces) gets one warning line naming the file and its length, and the
 // show plays on. sound_play() starts the music from its start and, when the
@@ -57,14 +57,10 @@ void shutdown_sound();
 
 void sound_seek(double seconds);
 void sound_pause(bool paused);
-// True while a soundtrack is loaded.
-bool sound_loaded();
 // True while the soundtrack is in play, paused or not: false before
 // sound_play, once it has played to its end, after a seek past its end, and
 // without a soundtrack. Only then does the audio clock move.
 bool sound_music_playing();
-// Seconds of sound in the loaded track; 0 without one.
-double sound_music_seconds();
 
 // How long, in ns, a frame takes from reading the clock to being on screen.
 void sound_set_picture_lead(int64_t ns);

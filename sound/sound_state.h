@@ -68,6 +68,11 @@ extern SoundState sound_state;
 
 // The latest report of the running output.
 MixReport sound_mix_report();
+// True while a soundtrack is loaded.
+bool sound_loaded();
+// Seconds of sound in the loaded track (the decoder's count of what the file
+// really holds); 0 without one.
+double sound_music_seconds();
 // Checks a length against the show's; prints the warning line and returns
 // false when it is shorter.
 bool sound_check_length(const char *path, double seconds);
