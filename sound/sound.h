@@ -8,14 +8,15 @@
 // music: the sound's thread decodes it a block at a time, so start-up does
 // not wait for 319 s of sound to be decoded and the decoded track (56 MB)
 // never sits in memory. A missing or unreadable file leaves no soundtrack
-// and the show runs silently on the wall clock; a
-// track shorter than the show (also a file cut short of what its own header
-// announces) gets one warning line naming the file and its length, and the
-// show plays on. sound_play() starts the music from its start and, when the
+// and the show runs silently on the wall clock; a track shorter than the
+// show (also a file cut short of what its own header announces) gets one
+// warning line naming the file and its length, and the show plays on. sound_play() starts the music from its start and, when the
 // clock is on the wall (tests and the capture tool keep their own), makes the
 // audio clock the demo clock's tick source (sound_clock_active).
 // shutdown_sound() stops the thread and the music, closes the output, frees
-// the track and, when there were any, reports dropouts on standard error.
+// the track and, when there were any, reports dropouts on standard error;
+// when DEMO_DOVE_SOUND_LOG names a file, it writes there the latency the
+// output reported after each block ("seconds milliseconds" lines).
 //
 // The audio clock (audio_ticks, milliseconds of the music the listener
 // hears): the music's position at the end of what the output has been handed,
