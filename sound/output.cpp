@@ -47,16 +47,6 @@ bool output_open(Output *output)
     return false;
 }
 
-const char *output_name(const Output *output)
-{
-    switch (output->kind) {
-    case OUTPUT_PULSE: return "pulse";
-    case OUTPUT_ALSA: return "alsa";
-    case OUTPUT_DUMMY: return "dummy";
-    default: return "none";
-    }
-}
-
 bool output_write(Output *output, const int16_t *samples, int frames)
 {
     switch (output->kind) {

@@ -52,7 +52,6 @@ struct Output {
 };
 
 bool output_open(Output *output);
-const char *output_name(const Output *output);   // "pulse", "alsa" or "dummy"
 // Blocks until the output has taken `frames` samples (2 * frames values).
 bool output_write(Output *output, const int16_t *samples, int frames);
 // Samples until one written now is heard, as the output reports it; -1 when it does not say.
