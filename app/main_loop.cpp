@@ -4,10 +4,11 @@
 #include <SDL.h>
 #include <time.h>
 
-#include "app/author.h"
+#include "author/author.h"
 #include "app/content.h"
 #include "app/display.h"
 #include "app/options.h"
+#include "app/startup.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "app/sound.h"
@@ -130,7 +131,7 @@ int demo_main()
         SDL_Quit();
         return 1;
     }
-    if (!create_display()) {
+    if (!create_display(init_demo)) {
         // create_display has already walked back whatever it had opened.
         SDL_Quit();
         return quit_signal != 0 ? quit_signal_status(quit_signal) : 1;
@@ -139,7 +140,7 @@ int demo_main()
     int refresh_hz = SDL_GetWindowDisplayMode(display_window, &mode) == 0 ? mode.refresh_rate : 0;
     pacing_start(show_options.no_vsync, refresh_hz);
     if (show_options.author)
-        author_start(show_options);
+        author_start(show_options.author_entry, show_options.author_at);
     int code = main_loop();
     destroy_display();
     shutdown_sound();

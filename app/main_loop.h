@@ -9,7 +9,7 @@
 // (present_frame: the picture scaled into the window, then the swap), waits
 // until the next frame is due (pace_frame), runs freefly_update() and then
 // run_frame(). In author mode (--author) the turn goes through
-// author_before_frame and author_after_frame (app/author.h), which may hold
+// author_before_frame and author_after_frame (author/author.h), which may hold
 // the frame while paused. F11 and Alt+Enter toggle fullscreen and never reach the key
 // table. The loop ends on the quit request (its code is the result: 0 after
 // the last entry, 1 after a failed start-up), on a close request from the

@@ -76,7 +76,7 @@ enum {
     SOUND_QUEUE_MS = 250,           // the sound server's queue asked for: longer than the stalls measured
     SOUND_QUEUE_HEARD_MS = 175,     // how long after the mix PulseAudio plays with that queue (live-sync.sh)
 };
-constexpr double SHOW_SECONDS = 319.44;         // the soundtrack must last at least this long
+#include "core/frame.h"                       // SHOW_SECONDS: the soundtrack must last at least this long
 constexpr double AUDIO_SLEW_SECONDS = 0.3;      // a small disagreement is gone after about this long
 constexpr double AUDIO_STEP_SECONDS = 0.1;      // a larger one is stepped over (forwards only)
 constexpr double AUDIO_LEAD_MAX_SECONDS = 0.1;  // the most the clock reads ahead for the picture's way

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/author.h"
-#include "app/options.h"
+#include "author/author.h"
 #include "app/sound.h"
 #include "app/startup.h"
 #include "camera/camera.h"
@@ -235,12 +234,9 @@ protected:
     }
     void start_at(int entry)
     {
-        ShowOptions options = default_options();
-        options.author = true;
-        options.author_entry = entry;
         snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
         author.walk_fps = 2.0;   // the walks of these tests: the capture's rate below
-        author_start(options);
+        author_start(entry, -1.0f);
     }
     // One turn of the main loop without the swap; returns whether a frame was drawn.
     bool turn()
@@ -260,12 +256,12 @@ float clock_time_at(int64_t ms) { return static_cast<float>(static_cast<double>(
 std::vector<uint8_t> back_buffer_rgb()
 {
     glFinish();
-    std::vector<uint8_t> rgba = read_back_buffer(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+    std::vector<uint8_t> rgba = read_back_buffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
     Image image;
-    std::vector<uint8_t> rgb(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * 3);
-    for (size_t i = 0; i < static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT; i++)
+    std::vector<uint8_t> rgb(static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT * 3);
+    for (size_t i = 0; i < static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT; i++)
         memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-    flip_rows(rgb.data(), FRAME_WIDTH, FRAME_HEIGHT, &image);
+    flip_rows(rgb.data(), PICTURE_WIDTH, PICTURE_HEIGHT, &image);
     return image.rgb;
 }
 
@@ -364,11 +360,8 @@ TEST_F(AuthorShow, AWalkThroughFireEntriesLeavesWhatDrawingThemInFullLeaves)
     TempDir dir;
     const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 0, 5.0, (start_ms - 110000) / 1000.0);
     author.walk_fps = 5.0;
-    ShowOptions options = default_options();
-    options.author = true;
-    options.author_entry = entry;
     snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
-    author_start(options);
+    author_start(entry, -1.0f);
     author.overlay = false;
     ASSERT_TRUE(turn());
     EXPECT_EQ(timeline.sync_index, entry);
@@ -498,9 +491,9 @@ TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
     std::vector<uint8_t> with_overlay = back_buffer_rgb();
     // Text in the status band at the bottom: white pixels.
     int white = 0;
-    for (int y = FRAME_HEIGHT - 40; y < FRAME_HEIGHT; y++) {
-        for (int x = 0; x < FRAME_WIDTH; x++) {
-            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * FRAME_WIDTH + x) * 3];
+    for (int y = PICTURE_HEIGHT - 40; y < PICTURE_HEIGHT; y++) {
+        for (int x = 0; x < PICTURE_WIDTH; x++) {
+            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * PICTURE_WIDTH + x) * 3];
             white += p[0] > 200 && p[1] > 200 && p[2] > 200;
         }
     }

@@ -11,6 +11,7 @@
 #include "render/mesh.h"
 #include "render/render_state.h"
 #include "support/gl_env.h"
+#include "support/script.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
@@ -111,6 +112,7 @@ void census(int &background, int &black)
 
 class MeshScenes : public ::testing::Test {
 protected:
+    TestScript script;
     void SetUp() override
     {
         gl_context_open();
@@ -135,7 +137,7 @@ protected:
     }
     void pass(const SceneCase &c)
     {
-        sync_table[timeline.sync_index].scene = c.scene;
+        script.entries[timeline.sync_index].scene = c.scene;
         set_camera(c);
         scene_pass(0);
     }

@@ -6,6 +6,7 @@
 #include "core/gl.h"
 #include "render/post.h"
 #include "support/gl_env.h"
+#include "support/script.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
@@ -136,8 +137,8 @@ void two_view_scene()
 
 TEST_F(PostLayers, CrossFadeShowsTheWeightedSumOfBothViewsOverBlack)
 {
-    SceneFn saved = sync_table[timeline.sync_index].scene;
-    sync_table[timeline.sync_index].scene = two_view_scene;
+    TestScript script;
+    script.entries[timeline.sync_index].scene = two_view_scene;
     for (float w : {1.0f, 0.25f, 0.0f}) {
         SCOPED_TRACE(w);
         pass_number = 0;
@@ -160,7 +161,6 @@ TEST_F(PostLayers, CrossFadeShowsTheWeightedSumOfBothViewsOverBlack)
     }
     post_layers[12].brightness = 0.0f;
     post_layers[13].brightness = 0.0f;
-    sync_table[timeline.sync_index].scene = saved;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/gl.h"
 #include "support/gl_env.h"
+#include "support/script.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
@@ -38,20 +39,18 @@ void green_corner_scene()
 
 class ScenePass : public ::testing::Test {
 protected:
-    SceneFn saved = nullptr;
+    TestScript script;
     void SetUp() override
     {
         gl_context_open();
         timeline = {};
-        saved = sync_table[0].scene;
         scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
     }
-    void TearDown() override { sync_table[0].scene = saved; }
 };
 
 TEST_F(ScenePass, AClearColourWrittenByASceneShowsFromTheNextPass)
 {
-    sync_table[0].scene = red_background_scene;
+    script.entries[0].scene = red_background_scene;
     scene_pass(0);
     Rgba first = read_pixel(512, 384);
     EXPECT_EQ(first.r, 0) << "the pass that writes the colour clears with the old one";
@@ -63,7 +62,7 @@ TEST_F(ScenePass, AClearColourWrittenByASceneShowsFromTheNextPass)
 
 TEST_F(ScenePass, APassIntoARenderTargetLeavesTheViewInThatTexture)
 {
-    sync_table[0].scene = green_corner_scene;
+    script.entries[0].scene = green_corner_scene;
     scene_pass(RT_VIEW_A);
 
     GLint width = 0, height = 0, format = 0;
@@ -94,7 +93,7 @@ TEST_F(ScenePass, APassIntoARenderTargetLeavesTheViewInThatTexture)
 
 TEST_F(ScenePass, AScreenPassDrawsAt1024By768AndLeavesTexturingOff)
 {
-    sync_table[0].scene = green_corner_scene;
+    script.entries[0].scene = green_corner_scene;
     scene_pass(0);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

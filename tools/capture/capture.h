@@ -40,7 +40,6 @@
 
 #include "core/frame.h"
 
-enum { FRAME_WIDTH = SCREEN_WIDTH, FRAME_HEIGHT = SCREEN_HEIGHT };   // the show's screen
 
 struct CaptureOptions {
     std::string run_dir;       // working directory of the show ("." by default)
@@ -57,8 +56,6 @@ struct CaptureOptions {
     bool help = false;
 };
 
-// The show's length: the end time of the last timeline entry, s.
-double show_length();
 // The number of frames of a range: round(fps * (end - start)).
 int64_t frame_count(double start, double end, double fps);
 // The virtual tick, ms after the clock's zero, of frame k of a range.
@@ -109,8 +106,6 @@ void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image);
 // The show, opened and driven.
 bool capture_open(const CaptureOptions &options, std::string *error);
 void capture_close();
-// Name of an entry's scene function, e.g. "scene_fire" ("scene_?" if unknown).
-const char *scene_name(int entry);
 
 // One drawn frame. Returns false when the show posted its quit request during
 // this frame (the main loop would never present it).
@@ -178,8 +173,8 @@ void progress_step(int64_t done);
 void progress_end(bool succeeded);
 
 // Contact sheet: labelled thumbnails of the middle of each entry.
-enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = FRAME_WIDTH / THUMB_SCALE,
-       THUMB_HEIGHT = FRAME_HEIGHT / THUMB_SCALE, SHEET_GAP = 8, LABEL_HEIGHT = 34 };
+enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = PICTURE_WIDTH / THUMB_SCALE,
+       THUMB_HEIGHT = PICTURE_HEIGHT / THUMB_SCALE, SHEET_GAP = 8, LABEL_HEIGHT = 34 };
 void sheet_geometry(int cells, int *width, int *height);
 // The top-left corner of cell i (its thumbnail; the label sits below it).
 void sheet_cell_origin(int i, int *x, int *y);

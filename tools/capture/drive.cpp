@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/display.h"
+#include "app/startup.h"
 #include "core/gl.h"
 #include "core/platform.h"
 #include "camera/freefly.h"
@@ -20,22 +21,9 @@
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
-static_assert(int(PICTURE_WIDTH) == int(FRAME_WIDTH) && int(PICTURE_HEIGHT) == int(FRAME_HEIGHT),
-              "the capture reads the show's own picture");
-
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
-
-const char *scene_name(int entry)
-{
-    SceneFn fn = sync_table[entry].scene;
-    for (const SceneName &known : scene_names) {
-        if (known.scene == fn)
-            return known.name;
-    }
-    return "scene_?";
-}
 
 // Takes every quit request waiting in the event queue; true when there was one.
 static bool quit_requested()
@@ -60,7 +48,7 @@ bool capture_open(const CaptureOptions &options, std::string *error)
     }
     virtual_ticks = 0;
     tick_source = read_virtual_ticks;
-    if (!create_display()) {
+    if (!create_display(init_demo)) {
         *error = "the offscreen display could not be opened (reason above)";
         return false;
     }
