@@ -97,11 +97,22 @@ TEST_F(Timeline, LeavingTheLastEntryPostsOneQuitAndDrawsEntryZero)
 
 TEST_F(Timeline, PathPositionsOfTheFirstEntryAndTheOthers)
 {
-    EXPECT_NEAR(path_position(0, 29.58f), 8.0f, 1e-5);       // path 0, n 14, end 59.16
-    EXPECT_NEAR(path_position(24, 5.94f), 6.007f, 1e-3);     // path 13, n 6, end 128.12
+    // Paths of 15, 7 and 2 samples held in for paths 0, 13 and 4 (entries 0,
+    // 24 and 2), whatever the plans hold.
+    static const float values[15 * 3] = {};
+    static const int n14 = 14, n6 = 6, n1 = 1;
+    const CameraPath p14 = {PATH_SPLINE, &n14, values, values, values};
+    const CameraPath p6 = {PATH_SPLINE, &n6, values, values, values};
+    const CameraPath p1 = {PATH_SPLINE, &n1, values, values, values};
+    timeline_hold.paths[0] = &p14;
+    timeline_hold.paths[13] = &p6;
+    timeline_hold.paths[4] = &p1;
+    EXPECT_NEAR(path_position(0, 29.58f), 8.0f, 1e-5);       // n 14, end 59.16
+    EXPECT_NEAR(path_position(24, 5.94f), 6.007f, 1e-3);     // n 6, end 128.12
     EXPECT_EQ(path_position(5, 0.0f), 1.0f);                 // a new entry starts at sample 0
     EXPECT_NEAR(path_position(0, 59.16f), 15.0f, 1e-5);      // entry 0 reaches n + 1 at its end
-    EXPECT_NEAR(path_position(2, 3.79f), 2.0f, 1e-2);        // path 4 (n 1) passes n + 1 here
+    EXPECT_NEAR(path_position(2, 3.79f), 2.0f, 1e-2);        // n 1, end 68.24: passes n + 1 here
+    timeline_hold.paths[0] = timeline_hold.paths[13] = timeline_hold.paths[4] = nullptr;
 }
 
 TEST_F(Timeline, ShakeStrengthGrowsPerFrameAndCarriesOverBetweenWindows)
