@@ -31,7 +31,7 @@ void pacing_start(bool no_vsync, int refresh_hz)
         SDL_GL_SetSwapInterval(0);
         frame_pacing.mode = PACING_CAPPED;
     }
-    frame_pacing.next_ns = monotonic_ns();
+    frame_pacing.next_ns = pacing_clock.now_ns();
 }
 
 static void sleep_until_ns(int64_t when_ns)
@@ -41,10 +41,12 @@ static void sleep_until_ns(int64_t when_ns)
     }
 }
 
+PacingClock pacing_clock = {monotonic_ns, sleep_until_ns};
+
 void pace_frame()
 {
     FramePacing &p = frame_pacing;
-    int64_t now = monotonic_ns();
+    int64_t now = pacing_clock.now_ns();
     if (p.mode == PACING_ADAPTIVE_VSYNC || p.mode == PACING_VSYNC) {
         // A driver may accept a swap interval and still not wait (a virtual
         // display has no refresh to wait for): then pace by sleeping.
@@ -64,7 +66,7 @@ void pace_frame()
     if (p.next_ns < now - p.period_ns)
         p.next_ns = now;   // far behind (a slow frame): start counting again from now
     else if (p.next_ns > now)
-        sleep_until_ns(p.next_ns);
+        pacing_clock.sleep_until_ns(p.next_ns);
 }
 
 // How late a frame is seen against the clock it was drawn for: the time from

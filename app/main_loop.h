@@ -58,6 +58,15 @@ struct FramePacing {
 };
 extern FramePacing frame_pacing;
 
+// The clock the pacing reads and sleeps by: the monotonic clock and a real
+// sleep (clock_nanosleep to an absolute time) in the show; a test puts a
+// simulated one here.
+struct PacingClock {
+    int64_t (*now_ns)();                       // ns, monotonic
+    void (*sleep_until_ns)(int64_t when_ns);   // returns at when_ns or later
+};
+extern PacingClock pacing_clock;
+
 // After the display is open. refresh_hz 0 means the display did not say (60 is assumed).
 void pacing_start(bool no_vsync, int refresh_hz);
 // Right after each swap: sleeps when capped, checks that vsync really waits.
