@@ -84,19 +84,11 @@ void capture_close()
     SDL_Quit();
 }
 
-bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
+bool draw_frame(int64_t tick_ms, FrameInfo *info)
 {
     virtual_ticks = clock_zero + static_cast<uint32_t>(tick_ms);
     info->tick_ms = tick_ms;
     memcpy(info->clear, scene_clear_colour, sizeof info->clear);
-
-    // A lead-in frame runs every scene for real, so the GL state, the clear
-    // colour, the intro's title word and the fire evolve exactly as in a full
-    // run; the 1x1 scissor box only keeps it from filling pixels.
-    if (!scenes_on) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
 
     // As the main loop does it, minus the present: the frame stays in the picture.
     ThreadCpuSample cpu0, cpu1;
@@ -104,16 +96,12 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
     auto t0 = std::chrono::steady_clock::now();
     freefly_update();
     run_frame();
-    if (scenes_on)
-        glFinish();
+    glFinish();
     auto t1 = std::chrono::steady_clock::now();
     thread_cpu_sample(&cpu1);
     info->render_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     info->cpu_ms = thread_cpu_critical_ms(cpu0, cpu1);
     info->entry = timeline.sync_index;
-
-    if (!scenes_on)
-        glDisable(GL_SCISSOR_TEST);
     seek.last_tick_ms = tick_ms;
     return !quit_requested();
 }
