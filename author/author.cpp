@@ -222,8 +222,8 @@ void author_start(int entry, float at)
     } else {
         seek.last_tick_ms = -1;
         if (!seek_save(SEEK_START))
-            author_notice(NOTICE_ERROR | NOTICE_ECHO, "GL's matrix stacks have no room for the start state: "
-                                        "jumps walk on from where the show is");
+            author_notice(NOTICE_ERROR | NOTICE_ECHO,
+                          "GL's matrix stacks have no room for the start state: jumps walk on from where the show is");
     }
     // The clock follows the music exactly when the show's did: the soundtrack
     // plays and nobody pointed the clock elsewhere (tests, the capture tool).

@@ -70,7 +70,6 @@
 #include <cstdint>
 
 #include "camera/path.h"
-#include "camera/plan.h"
 #include "core/clock.h"
 
 enum { AUTHOR_POLL_MS = 250, AUTHOR_TEXT_SIZE = 320, AUTHOR_PATH_SIZE = 512 };

@@ -8,6 +8,7 @@
 
 #include "camera/freefly.h"
 #include "camera/path.h"
+#include "camera/plan.h"
 #include "core/durable.h"
 #include "timeline/timeline.h"
 

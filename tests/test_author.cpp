@@ -471,6 +471,41 @@ std::vector<float> gl_state()
     return out;
 }
 
+TEST_F(AuthorShow, EveryLandingOnAnEntryDrawsTheSamePicture)
+{
+    // The first landing walks from the state start-up left; every later one
+    // walks from that state restored (GL's matrices included, which Mesa
+    // inverts by how they were built). Entry 26 is a lattice: chrome whose
+    // sphere map shows a matrix that is a bit off.
+    start_at(26);
+    author.overlay = false;
+    ASSERT_TRUE(turn());
+    const std::vector<uint8_t> first = back_buffer_rgb();
+    for (int again = 0; again < 2; again++) {
+        author.mark_entry = -1;   // walk there again instead of going back to the kept entry start
+        author_jump_to_entry(26);
+        ASSERT_TRUE(turn());
+        EXPECT_EQ(differing_bytes(back_buffer_rgb(), first), 0u) << "landing " << again + 2;
+    }
+    author_stop();
+}
+
+TEST_F(AuthorShow, SavedStatesAreTakenInOrderOnly)
+{
+    start_at(3);   // the start is kept from here on
+    EXPECT_TRUE(seek.saved[SEEK_START]);
+    EXPECT_FALSE(seek_save(SEEK_START)) << "the start is kept once";
+    ASSERT_TRUE(seek_restore(SEEK_START));
+    EXPECT_FALSE(seek.saved[SEEK_MARK]) << "restoring the start drops the mark";
+    EXPECT_FALSE(seek_restore(SEEK_MARK));
+    EXPECT_TRUE(seek_save(SEEK_MARK));
+    EXPECT_FALSE(seek_save(SEEK_MARK)) << "one mark at a time";
+    EXPECT_TRUE(seek_restore(SEEK_MARK));
+    ASSERT_TRUE(seek_restore(SEEK_START));
+    author.mark_entry = -1;
+    author_stop();
+}
+
 TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
 {
     const int entry = 26;   // lattice, culling and blending of its own

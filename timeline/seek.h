@@ -29,8 +29,10 @@
 // mode's loop start); restoring the start drops the mark.
 //
 // Failures: seek_save returns false, nothing changed, when the slot cannot be
-// taken: the start is already kept, or the mark is asked for without a start
-// or while one is kept (restore the start first). seek_restore returns false,
+// taken: the start is already kept, the mark is asked for without a start or
+// while one is kept (restore the start first), or GL's projection stack has
+// no room for one level more and one above it (author mode's overlay pushes
+// one; Mesa's stacks are 32 deep). seek_restore returns false,
 // nothing changed, for a slot that holds nothing. seek_walk returns false when
 // the show's end passed during the walk (run_frame then posted its quit
 // request, as a full run would).
