@@ -40,7 +40,6 @@
 
 #include "core/frame.h"   // PICTURE_WIDTH, PICTURE_HEIGHT
 
-
 struct DisplayMode {
     int width, height, bits_per_pixel;
 };

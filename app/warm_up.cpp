@@ -30,7 +30,7 @@ void warm_up_scenes()
         for (float t : times) {
             frame_times.entry_time = t;
             camera_apply(camera[0]);
-            scene_pass(0);
+            scene_pass(sync_table[e].scene, 0);
         }
     }
     glDisable(GL_SCISSOR_TEST);

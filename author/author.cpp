@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "app/sound.h"
 #include "camera/camera.h"
@@ -15,9 +14,6 @@
 #include "timeline/seek.h"
 #include "timeline/timeline.h"
 
-AuthorState author = {};
-TickSource author_wall = SDL_GetTicks;
-
 // The recording as it was when the preview began, played as a path.
 static int preview_n = -1;
 static float preview_campos[MAX_RECS][3];
@@ -26,14 +22,6 @@ static float preview_cam_fov[MAX_RECS];
 static const CameraPath preview_path = {PATH_SPLINE, &preview_n, &preview_campos[0][0], &preview_camang[0][0],
                                         preview_cam_fov};
 static int preview_slot = -1;   // the path index the preview stands in for
-
-// CPU time of this thread, ms: the frame's critical path, whatever else the machine runs.
-double author_thread_cpu_ms()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 static uint32_t read_author_ticks() { return author.clock_ticks; }
 
@@ -72,6 +60,8 @@ int64_t author_entry_start_ms(int entry)
 }
 
 int author_current_entry() { return author.entry >= 0 ? author.entry : timeline.sync_index; }
+
+void author_clock_turn() { author.clock_ticks = running_ticks(); }
 
 // While paused, the pause so far is taken off the clock now, so a jump can set
 // the clock afresh.
@@ -258,22 +248,4 @@ void author_stop()
         clock_zero = author_wall() - show_ms;
     }
     author.on = false;
-}
-
-bool author_before_frame()
-{
-    author_keys();
-    uint32_t now = author_wall();
-    author_poll_plans(now);
-    if (author.paused)
-        return author.grab_paused_frame;   // the frame of the pausing turn is still drawn
-
-    author.clock_ticks = running_ticks();
-    float time = static_cast<float>(clock_seconds());
-    bool ended = author.entry >= 0 && time > sync_table[author.entry].end_time;
-    if (timeline_hold.restart_asked || ((author.looping || author.previewing) && ended)) {
-        timeline_hold.restart_asked = false;
-        author_jump_to_entry(author_current_entry());
-    }
-    return true;
 }

@@ -163,6 +163,9 @@ void author_overlay_text(char *out, int size);
 void author_keys();
 // The entry the keys act on: the one landed on, or the one the last frame drew.
 int author_current_entry();
+// Takes this turn's reading of the running clock into author.clock_ticks (the
+// music's heard position or the wall's, see above).
+void author_clock_turn();
 // Takes the plan files' present state as the one the running paths come from;
 // paths read from plans before it play no more.
 void author_plans_start();

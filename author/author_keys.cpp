@@ -1,6 +1,7 @@
-// author_keys.cpp -- author mode's keys: each acts once per key press, through the key table
+// author_keys.cpp -- author mode's turn before each frame: its keys (once per key press), the plans' poll, the loop
 #include "author/author.h"
 
+#include "core/clock.h"
 #include "core/keys.h"
 #include "timeline/timeline.h"
 
@@ -33,4 +34,22 @@ void author_keys()
         author.help = !author.help;
     if (pressed(VK_TAB))
         author.overlay = !author.overlay;
+}
+
+bool author_before_frame()
+{
+    author_keys();
+    uint32_t now = author_wall();
+    author_poll_plans(now);
+    if (author.paused)
+        return author.grab_paused_frame;   // the frame of the pausing turn is still drawn
+
+    author_clock_turn();
+    float time = static_cast<float>(clock_seconds());
+    bool ended = author.entry >= 0 && time > sync_table[author.entry].end_time;
+    if (timeline_hold.restart_asked || ((author.looping || author.previewing) && ended)) {
+        timeline_hold.restart_asked = false;
+        author_jump_to_entry(author_current_entry());
+    }
+    return true;
 }

@@ -1,5 +1,4 @@
 // author_overlay.cpp -- author mode's pictures: the frame held while paused, the status and notice lines, the help
-#include <cstdarg>
 #include <cstdio>
 
 #include <SDL.h>
@@ -16,17 +15,6 @@
 enum { LINE_PIXELS = 20 };
 
 static bool paused_texture_made = false;
-
-void author_notice(int kind, const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    vsnprintf(author.notice, sizeof author.notice, format, args);
-    va_end(args);
-    author.notice_is_error = (kind & NOTICE_ERROR) != 0;
-    if (kind & NOTICE_ECHO)
-        fprintf(stderr, "demo_dove: %s\n", author.notice);
-}
 
 static const char *const help_lines[] = {
     "author keys",

@@ -11,7 +11,6 @@
 #include "render/mesh.h"
 #include "render/render_state.h"
 #include "support/gl_env.h"
-#include "support/script.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
@@ -112,7 +111,6 @@ void census(int &background, int &black)
 
 class MeshScenes : public ::testing::Test {
 protected:
-    TestScript script;
     void SetUp() override
     {
         gl_context_open();
@@ -137,9 +135,8 @@ protected:
     }
     void pass(const SceneCase &c)
     {
-        script.entries[timeline.sync_index].scene = c.scene;
         set_camera(c);
-        scene_pass(0);
+        scene_pass(c.scene, 0);
     }
 };
 

@@ -6,7 +6,6 @@
 #include "core/gl.h"
 #include "render/post.h"
 #include "support/gl_env.h"
-#include "support/script.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
@@ -137,13 +136,11 @@ void two_view_scene()
 
 TEST_F(PostLayers, CrossFadeShowsTheWeightedSumOfBothViewsOverBlack)
 {
-    TestScript script;
-    script.entries[timeline.sync_index].scene = two_view_scene;
     for (float w : {1.0f, 0.25f, 0.0f}) {
         SCOPED_TRACE(w);
         pass_number = 0;
-        scene_pass(RT_VIEW_A);
-        scene_pass(RT_VIEW_B);
+        scene_pass(two_view_scene, RT_VIEW_A);
+        scene_pass(two_view_scene, RT_VIEW_B);
         post_layers[12].brightness = w;
         post_layers[13].brightness = 1.0f - w;
         glClearColor(0, 0, 0, 1);

@@ -1,10 +1,9 @@
-// scene_pass.cpp -- clear, call the entry's scene, copy into a render target when asked
+// scene_pass.cpp -- clear, call a scene, copy into a render target when asked
 #include "timeline/scene_pass.h"
 
 #include "core/gl.h"
-#include "timeline/timeline.h"
 
-void scene_pass(unsigned texture)
+void scene_pass(SceneFn scene, unsigned texture)
 {
     if (texture != 0)
         glViewport(0, 0, RENDER_TARGET_SIZE, RENDER_TARGET_SIZE);
@@ -16,7 +15,7 @@ void scene_pass(unsigned texture)
 
     gl_texture_units_off();
 
-    timeline_entry(timeline.sync_index).scene();
+    scene();
     glFlush();
 
     if (texture == 0)

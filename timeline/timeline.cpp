@@ -84,16 +84,17 @@ static bool window_open(const EffectWindow &window, float t)
 
 void draw_entry_scene(const CameraPath &path, int entry_index)
 {
+    SceneFn scene = timeline_entry(entry_index).scene;
     if (path.kind == PATH_SPLINE) {
         camera_apply(camera[0]);
-        scene_pass(0);
+        scene_pass(scene, 0);
         post_layers[POST_LAYER_WHITE_A].brightness = 1.0f;
     } else if (path.kind == PATH_CROSSFADE) {
         camera_apply(camera[0]);
-        scene_pass(RT_VIEW_A);
+        scene_pass(scene, RT_VIEW_A);
         timeline.added_flags[entry_index] |= POST_MASK_CROSSFADE;
         camera_apply(camera[1]);
-        scene_pass(RT_VIEW_B);
+        scene_pass(scene, RT_VIEW_B);
         post_layers[POST_LAYER_VIEW_A].brightness = camera[0].weight;
         post_layers[POST_LAYER_VIEW_B].brightness = camera[1].weight;
         post_layers[POST_LAYER_WHITE_A].brightness = camera[0].weight;

@@ -111,7 +111,7 @@ void restart_entry_clock();
 // The pieces of run_frame, for tests.
 // The scene of an entry for its path's kind: one scene pass to the screen for
 // a spline path; for a cross-fade path both cameras into RT_VIEW_A /
-// RT_VIEW_B, POST_MASK_CROSSFADE added to the entry's flags, layer
+// RT_VIEW_B, POST_MASK_CROSSFADE added to the entry's added_flags, layer
 // brightnesses from the camera weights, and the screen cleared black.
 void draw_entry_scene(const CameraPath &path, int entry_index);
 void draw_flash_quad(float red, float green, float blue, float alpha);
