@@ -6,12 +6,11 @@
 #include <cstring>
 
 #include "app/options.h"
-#include "app/startup.h"
 #include "core/gl.h"
 #include "core/platform.h"
 #include "image/texture.h"
 
-DisplayMode requested_mode = {1024, 768, 32};
+DisplayMode requested_mode = {PICTURE_WIDTH, PICTURE_HEIGHT, 32};
 SDL_Window *display_window = nullptr;
 SDL_GLContext display_context = nullptr;
 PictureTarget picture = {};
@@ -214,7 +213,7 @@ bool open_video()
     return false;
 }
 
-bool create_display()
+bool create_display(DisplayStart start)
 {
     // The window class: desktops group and match the window by it (X11 WM_CLASS, Wayland app id).
     setenv("SDL_VIDEO_X11_WMCLASS", "Demo DOve", 1);
@@ -283,8 +282,8 @@ bool create_display()
     SDL_ShowWindow(display_window);
     SDL_RaiseWindow(display_window);
 
-    if (!init_demo()) {
-        destroy_display();   // the sound output failed: the desktop comes back before the show exits
+    if (!start()) {
+        destroy_display();   // the desktop comes back before the show exits
         return false;
     }
     return true;

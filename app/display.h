@@ -9,7 +9,7 @@
 // window: the largest 4:3 rectangle that fits the drawable (HiDPI pixels),
 // centred, black bars elsewhere, linear filtering; then it swaps.
 //
-// create_display() reads show_options (app/options.h) to open one of:
+// create_display(start) reads show_options (app/options.h) to open one of:
 //   default        fullscreen at the desktop's own resolution, no mode change,
 //                  cursor hidden;
 //   mode_switch    the display itself switched to 1024x768 at 32 bits per
@@ -25,10 +25,10 @@
 //
 // All are titled and classed "Demo DOve", double-buffered GL compatibility
 // contexts. With the context current it makes the picture framebuffer, binds
-// it, and runs init_demo. When the window, the context or the picture
-// framebuffer cannot be made it says why on standard error and returns false;
-// when init_demo fails (no sound output) it tears the display down again and
-// returns false.
+// it, and calls the start-up it is given (the show's is init_demo,
+// app/startup.h). When the window, the context or the picture framebuffer
+// cannot be made it says why on standard error and returns false; when the
+// start-up returns false it tears the display down again and returns false.
 //
 // destroy_display() walks back: scratch buffers freed, the desktop mode back,
 // the cursor shown, the picture framebuffer, the context and the window gone.
@@ -38,7 +38,7 @@
 #include <SDL.h>
 #include <cstdint>
 
-enum { PICTURE_WIDTH = 1024, PICTURE_HEIGHT = 768 };
+#include "core/frame.h"   // PICTURE_WIDTH, PICTURE_HEIGHT
 
 struct DisplayMode {
     int width, height, bits_per_pixel;
@@ -73,7 +73,8 @@ PresentRect present_rect(int drawable_width, int drawable_height);
 // why on standard error and returns false when there is none. create_display
 // calls it; the show calls it first of all, so "no display" is its one line.
 bool open_video();
-bool create_display();
+typedef bool (*DisplayStart)();   // start-up work run with the context current; false: give up
+bool create_display(DisplayStart start);
 void destroy_display();
 
 // present_picture() scales the picture into the window's own framebuffer

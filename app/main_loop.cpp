@@ -4,10 +4,11 @@
 #include <SDL.h>
 #include <time.h>
 
-#include "app/author.h"
+#include "author/author.h"
 #include "app/content.h"
 #include "app/display.h"
 #include "app/options.h"
+#include "app/startup.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "sound/sound.h"
@@ -30,7 +31,7 @@ void pacing_start(bool no_vsync, int refresh_hz)
         SDL_GL_SetSwapInterval(0);
         frame_pacing.mode = PACING_CAPPED;
     }
-    frame_pacing.next_ns = monotonic_ns();
+    frame_pacing.next_ns = pacing_clock.now_ns();
 }
 
 static void sleep_until_ns(int64_t when_ns)
@@ -40,10 +41,12 @@ static void sleep_until_ns(int64_t when_ns)
     }
 }
 
+PacingClock pacing_clock = {monotonic_ns, sleep_until_ns};
+
 void pace_frame()
 {
     FramePacing &p = frame_pacing;
-    int64_t now = monotonic_ns();
+    int64_t now = pacing_clock.now_ns();
     if (p.mode == PACING_ADAPTIVE_VSYNC || p.mode == PACING_VSYNC) {
         // A driver may accept a swap interval and still not wait (a virtual
         // display has no refresh to wait for): then pace by sleeping.
@@ -63,7 +66,7 @@ void pace_frame()
     if (p.next_ns < now - p.period_ns)
         p.next_ns = now;   // far behind (a slow frame): start counting again from now
     else if (p.next_ns > now)
-        sleep_until_ns(p.next_ns);
+        pacing_clock.sleep_until_ns(p.next_ns);
 }
 
 // How late a frame is seen against the clock it was drawn for: the time from
@@ -130,7 +133,7 @@ int demo_main()
         SDL_Quit();
         return 1;
     }
-    if (!create_display()) {
+    if (!create_display(init_demo)) {
         // create_display has already walked back whatever it had opened.
         SDL_Quit();
         return quit_signal != 0 ? quit_signal_status(quit_signal) : 1;
@@ -139,7 +142,7 @@ int demo_main()
     int refresh_hz = SDL_GetWindowDisplayMode(display_window, &mode) == 0 ? mode.refresh_rate : 0;
     pacing_start(show_options.no_vsync, refresh_hz);
     if (show_options.author)
-        author_start(show_options);
+        author_start(show_options.author_entry, show_options.author_at);
     int code = main_loop();
     destroy_display();
     shutdown_sound();

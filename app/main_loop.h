@@ -9,7 +9,7 @@
 // (present_frame: the picture scaled into the window, then the swap), waits
 // until the next frame is due (pace_frame), runs freefly_update() and then
 // run_frame(). In author mode (--author) the turn goes through
-// author_before_frame and author_after_frame (app/author.h), which may hold
+// author_before_frame and author_after_frame (author/author.h), which may hold
 // the frame while paused. F11 and Alt+Enter toggle fullscreen and never reach the key
 // table. The loop ends on the quit request (its code is the result: 0 after
 // the last entry, 1 after a failed start-up), on a close request from the
@@ -57,6 +57,15 @@ struct FramePacing {
     int64_t lead_ns;          // how late a frame is seen against its clock, averaged; -1 before the first
 };
 extern FramePacing frame_pacing;
+
+// The clock the pacing reads and sleeps by: the monotonic clock and a real
+// sleep (clock_nanosleep to an absolute time) in the show; a test puts a
+// simulated one here.
+struct PacingClock {
+    int64_t (*now_ns)();                       // ns, monotonic
+    void (*sleep_until_ns)(int64_t when_ns);   // returns at when_ns or later
+};
+extern PacingClock pacing_clock;
 
 // After the display is open. refresh_hz 0 means the display did not say (60 is assumed).
 void pacing_start(bool no_vsync, int refresh_hz);

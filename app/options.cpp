@@ -38,8 +38,8 @@ enum { OPTION_ROW_COUNT = sizeof option_rows / sizeof option_rows[0] };
 ShowOptions default_options()
 {
     ShowOptions o = {};
-    o.window_width = 1024;
-    o.window_height = 768;
+    o.window_width = PICTURE_WIDTH;
+    o.window_height = PICTURE_HEIGHT;
     o.author_entry = -1;
     o.author_at = -1.0f;
     return o;
@@ -127,13 +127,19 @@ OptionsResult parse_options(int argc, const char *const *argv, ShowOptions *out)
         case ARG_SECONDS: {
             // --entry takes a whole entry number, --at a show time before the end.
             const bool whole = row->argument == ARG_INT;
-            const double last = whole ? SYNC_ENTRY_COUNT - 1 : sync_table[SYNC_ENTRY_COUNT - 1].end_time;
+            const double last = whole ? SYNC_ENTRY_COUNT - 1 : SHOW_SECONDS;
             double n = 0.0;
             if (value == nullptr)
                 return bad(whole ? "%s needs a number" : "%s needs a time in seconds", arg);
-            if (!parse_number(value, whole, last, &n))
-                return bad(whole ? "--entry: '%s' is not an entry number 0..86"
-                                 : "--at: '%s' is not a show time 0..319.44 seconds", value);
+            if (!parse_number(value, whole, last, &n)) {
+                if (whole)
+                    snprintf(options_error, sizeof options_error, "--entry: '%s' is not an entry number 0..%d",
+                             value, SYNC_ENTRY_COUNT - 1);
+                else
+                    snprintf(options_error, sizeof options_error, "--at: '%s' is not a show time 0..%.2f seconds",
+                             value, SHOW_SECONDS);
+                return OPTIONS_BAD;
+            }
             if (whole)
                 o.author_entry = static_cast<int>(n);
             else

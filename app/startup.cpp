@@ -4,39 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/options.h"
+#include "sound/sound.h"
+#include "app/warm_up.h"
+#include "camera/camera.h"
+#include "core/clock.h"
 #include "core/frame.h"
 #include "core/gl.h"
 #include "core/random.h"
-#include "app/options.h"
-#include "sound/sound.h"
-#include "camera/camera.h"
 #include "image/texture.h"
 #include "render/fire.h"
 #include "render/intro.h"
 #include "render/mesh.h"
-#include "app/warm_up.h"
+#include "render/render_state.h"
 #include "text/font.h"
-#include "core/clock.h"
-
-void init_camera_defaults()
-{
-    camera[0].angles = {4.71238f, 0.0f, 0.0f};
-    camera[0].position = {0.0f, 5.0f, -10.0f};
-    camera[0].fov = 53.13f;
-}
-
-void init_gl_defaults()
-{
-    glDepthFunc(GL_LEQUAL);
-    glClearDepth(1.0);
-    glShadeModel(GL_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glFrontFace(GL_CW);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glDisable(GL_LIGHTING);
-    glEnableClientState(GL_VERTEX_ARRAY);
-}
+#include "timeline/timeline.h"
 
 bool init_demo()
 {
@@ -58,11 +40,12 @@ bool init_demo()
 
     init_camera_defaults();
     fetch_gl_extensions();
-    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
     camera_set_projection(53.13f);
     init_gl_defaults();
     init_identity_indices();
     init_intro_offsets();
+    timeline_start();
 
     load_texture_set();
     fire_init();

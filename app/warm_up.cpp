@@ -1,25 +1,19 @@
 // warm_up.cpp -- drawing every scene once, out of sight, before the show starts
 #include "app/warm_up.h"
 
-#include "app/startup.h"
 #include "camera/camera.h"
 #include "core/frame.h"
 #include "core/gl.h"
-#include "render/fire.h"
-#include "render/intro.h"
+#include "render/render_state.h"
+#include "timeline/carried.h"
 #include "timeline/scene_pass.h"
 #include "timeline/timeline.h"
 
-// Kept static: the fire's record holds both grids (160 KB).
-static FireState saved_fire;
+static CarriedState before_warm_up;
 
 void warm_up_scenes()
 {
-    saved_fire = fire;
-    IntroTitle saved_title = intro_title;
-    TimelineState saved_timeline = timeline;
-    FrameTimes saved_times = frame_times;
-    float saved_clear[3] = {scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2]};
+    carried_save(before_warm_up);
 
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
@@ -36,18 +30,13 @@ void warm_up_scenes()
         for (float t : times) {
             frame_times.entry_time = t;
             camera_apply(camera[0]);
-            scene_pass(0);
+            scene_pass(sync_table[e].scene, 0);
         }
     }
     glDisable(GL_SCISSOR_TEST);
     glFinish();
 
-    fire = saved_fire;
-    intro_title = saved_title;
-    timeline = saved_timeline;
-    frame_times = saved_times;
-    for (int c = 0; c < 3; c++)
-        scene_clear_colour[c] = saved_clear[c];
+    carried_restore(before_warm_up);
     // What the scenes switched on, back to a fresh context's values.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

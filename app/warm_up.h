@@ -5,8 +5,8 @@
 // frame of each scene. warm_up_scenes() draws every scene of the timeline once
 // (the intro both with a flash and with a title word, the fire hot) inside a
 // 1x1 scissor box, with the default camera, then puts back everything the
-// show carries from frame to frame: the fire and intro records, the timeline
-// record and frame times, the clear colour. It ends with scissoring, depth test, blending and
+// show carries from frame to frame outside GL (CarriedState,
+// timeline/carried.h). It ends with scissoring, depth test, blending and
 // texturing off, unit 0 active, colour white, point size 1 and the start-up
 // GL defaults applied again (init_gl_defaults), so the first frame finds the
 // GL as it would without the warm-up. Call it with a current context once the

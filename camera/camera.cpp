@@ -8,6 +8,13 @@
 
 CameraState camera[2] = {};
 
+void init_camera_defaults()
+{
+    camera[0].angles = {4.71238f, 0.0f, 0.0f};
+    camera[0].position = {0.0f, 5.0f, -10.0f};
+    camera[0].fov = 53.13f;
+}
+
 void camera_set_projection(float fov)
 {
     float half = fov * 0.5f * 0.017453292f;   // radians; pi/180 as a float

@@ -23,6 +23,11 @@ struct CameraState {
 
 extern CameraState camera[2];   // all zero at load
 
+// camera[0] as start-up leaves it: level (angles 3pi/2, 0, 0) at position
+// (0, 5, -10), fov 53.13 degrees; the orientation is left for the first
+// path playback to refresh.
+void init_camera_defaults();
+
 // Projection from cam.fov, then modelview = R(orientation) T(position).
 void camera_apply(const CameraState &cam);
 // Square frustum with half-extent 2 tan(fov/2) at the near plane 2; leaves

@@ -9,9 +9,9 @@
 #include "core/keys.h"
 #include "camera/camera.h"
 #include "camera/keyframes.h"
-#include "core/frame.h"
 
 Recorder recorder;
+EntryRestart entry_restart = nullptr;
 
 // Virtual-key codes of the letter keys, which keys.h leaves to their ASCII value.
 enum { VK_KEY_J = 'J', VK_KEY_L = 'L', VK_KEY_O = 'O', VK_KEY_S = 'S', VK_KEY_U = 'U' };
@@ -93,7 +93,8 @@ static void record_and_edit()
     // of at least two samples to watch. The soundtrack is not touched.
     if (held(VK_SPACE) && r.num_recs > 0) {
         consume(VK_SPACE);
-        restart_entry_clock();
+        if (entry_restart != nullptr)
+            entry_restart();
     }
     // Insert drops the last sample; an empty recording stays empty, since a
     // count below -1 would make the next Enter store outside the arrays.

@@ -9,8 +9,8 @@
 //         sideways, U/J fov +-0.5, O/L up/down, Numpad 7/1 roll, Numpad 6/4
 //         heading right/left, Numpad 8/2 tilt up/down (0.034 rad per frame)
 //   once: Enter records camera[0] (ignored and left set when full), Space
-//         restarts the current entry through restart_entry_clock() (with
-//         at least two samples),
+//         restarts the current entry through entry_restart (with at least
+//         two samples),
 //         Insert drops the last sample (not below empty), Delete empties the
 //         recording, S writes keyframes.h.
 // Steps are per frame, not scaled by frame time; nothing is clamped.
@@ -27,6 +27,12 @@ struct Recorder {
     float fly_speed = 0.15f;                // world units per frame; 0.15, 0.6 with Shift
 };
 extern Recorder recorder;
+
+// What Space calls to watch the current entry again from its start. The frame
+// driver puts its restart here (timeline_start); while it is null Space only
+// takes its key press.
+typedef void (*EntryRestart)();
+extern EntryRestart entry_restart;
 
 void freefly_update();
 // Writes the recording as "keyframes.h" in the working directory, replacing

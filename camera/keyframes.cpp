@@ -3,9 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "core/durable.h"
 
 static void write_rows3(FILE *file, int n, const float (*rows)[3])
 {
@@ -21,37 +20,6 @@ static void write_rows1(FILE *file, int n, const float *rows)
     fprintf(file, "%f\n", rows[n]);
 }
 
-// Removes the unfinished temporary file, keeping the errno of the failure.
-static int give_up(const char *temp_name)
-{
-    int reason = errno;
-    remove(temp_name);
-    errno = reason;
-    return 0;
-}
-
-// Flushes the folder that holds path to disk, so a new or renamed entry in it
-// survives a power cut. Returns false with errno set when it cannot.
-static bool sync_folder_of(const char *path)
-{
-    char folder[1024];
-    const char *slash = strrchr(path, '/');
-    if (slash == nullptr)
-        snprintf(folder, sizeof folder, ".");
-    else if (slash == path)
-        snprintf(folder, sizeof folder, "/");
-    else
-        snprintf(folder, sizeof folder, "%.*s", static_cast<int>(slash - path), path);
-    int fd = open(folder, O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    bool synced = fsync(fd) == 0;
-    int reason = errno;
-    close(fd);
-    errno = reason;
-    return synced;
-}
-
 int keyframes_write_file(const char *file_name, const char *first_line, const char *suffix, int n,
                          const float (*campos)[3], const float (*camang)[3], const float *cam_fov)
 {
@@ -59,17 +27,10 @@ int keyframes_write_file(const char *file_name, const char *first_line, const ch
         errno = EINVAL;   // the form needs at least one sample
         return 0;
     }
-    char temp_name[1024];
-    int length = snprintf(temp_name, sizeof temp_name, "%s.tmp", file_name);
-    if (length < 0 || length >= static_cast<int>(sizeof temp_name)) {
-        errno = ENAMETOOLONG;
+    DurableFile out;
+    if (!durable_begin(&out, file_name))
         return 0;
-    }
-
-    FILE *file = fopen(temp_name, "w");
-    if (file == nullptr)
-        return 0;
-
+    FILE *file = out.file;
     if (first_line != nullptr)
         fprintf(file, "%s\n", first_line);
     fprintf(file, "int\tnum_recs_%s = %i;\n", suffix, n);
@@ -80,22 +41,5 @@ int keyframes_write_file(const char *file_name, const char *first_line, const ch
     fprintf(file, "};\nfloat rec_cam_fov_%s[] = {\n", suffix);
     write_rows1(file, n, cam_fov);
     fprintf(file, "};\n");
-
-    // Durable, not only atomic: the text is on disk before the rename makes
-    // it keyframes.h, and the rename itself is on disk before success is
-    // reported. Otherwise a power cut can leave an empty keyframes.h.
-    bool failed = fflush(file) != 0 || ferror(file) != 0 || fsync(fileno(file)) != 0;
-    int reason = errno;
-    if (fclose(file) != 0 && !failed) {
-        failed = true;
-        reason = errno;
-    }
-    errno = reason;
-    if (failed || !sync_folder_of(temp_name))
-        return give_up(temp_name);
-    if (rename(temp_name, file_name) != 0)
-        return give_up(temp_name);
-    if (!sync_folder_of(file_name))
-        return 0;   // in place, but not yet safe on disk: errno says why
-    return 1;
+    return durable_commit(&out) ? 1 : 0;
 }

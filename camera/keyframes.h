@@ -17,19 +17,16 @@
 //     };
 //
 // The recorder always uses the suffix "00"; tools/pathtool writes the show's
-// own paths with their index as the suffix. This file has no engine
-// dependencies, so tools compile keyframes.cpp in directly.
+// own paths with their index as the suffix. Its only engine dependency is
+// core/durable.cpp, so tools compile the two in directly.
 #pragma once
 
-// Writes samples 0..n to file_name. The text goes to file_name + ".tmp" first
-// and is renamed over file_name only when complete, so a failed write never
-// leaves a half-written file and never touches an existing one. The
-// temporary file and its folder are flushed to disk (fsync) before the
-// rename and the folder again after it, so a power cut leaves either the old
-// file or the new one, whole. first_line, when not null, is written as a line
-// of its own before the declarations. Returns 1 on success; 0 when nothing
-// was written (n < 0, or the file could not be written or flushed: errno then
-// says why), and 0 as well when the folder could not be flushed after the
-// rename (the new file is in place but not known to be on disk). Prints nothing.
+// Writes samples 0..n to file_name, replacing it whole and durably
+// (core/durable.h): a failed write never leaves a half-written file and never
+// touches an existing one. first_line, when not null, is written as a line of
+// its own before the declarations. Returns 1 on success; 0 when nothing was
+// written (n < 0, or the file could not be written or flushed: errno then says
+// why), and 0 as well when the folder could not be flushed after the rename
+// (the new file is in place but not known to be on disk). Prints nothing.
 int keyframes_write_file(const char *file_name, const char *first_line, const char *suffix, int n,
                          const float (*campos)[3], const float (*camang)[3], const float *cam_fov);

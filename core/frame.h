@@ -1,21 +1,22 @@
-// frame.h -- what a scene reads and writes of the frame being drawn
+// frame.h -- the show's picture and length, and what a scene reads and writes of the frame being drawn
 //
-// The frame driver (timeline/) fills frame_times at the top of every frame,
-// before any scene runs; scenes only read it. A scene may write
-// scene_clear_colour: the scene pass clears the *next* view with it, so a
-// colour chosen in one frame shows from the next one on.
+// The picture is the show's own PICTURE_WIDTH x PICTURE_HEIGHT framebuffer
+// (app/display.h scales it into the window): every viewport, copy and pixel
+// position of the show is in its pixels. The show lasts SHOW_SECONDS: the end
+// time of its last timeline entry.
 //
-// restart_entry_clock() belongs to the frame driver; the recorder calls it to
-// watch the current entry again from its start. It restarts the demo clock
-// and sets entry_time to the fresh clock reading; the entry index and the
-// time the entry began are kept, so entry_time runs negative until the clock
-// passes that time again.
+// Each frame the frame driver (timeline/) fills frame_times before any scene
+// runs; scenes only read it. A scene may write scene_clear_colour: the scene
+// pass clears the *next* view with it, so a colour chosen in one frame shows
+// from the next one on.
 //
 // Sizes are pixels; times are seconds in floats from the demo clock.
 #pragma once
 
-enum { SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768 };   // the window and its viewport
-enum { RENDER_TARGET_SIZE = 512 };                   // side of a render-target texture
+enum { PICTURE_WIDTH = 1024, PICTURE_HEIGHT = 768 };   // the picture, 4:3
+enum { RENDER_TARGET_SIZE = 512 };                     // side of a render-target texture
+constexpr double SHOW_SECONDS = 319.44;                // the show's length: its last entry's end time, s
+
 // Texture names are fixed, never generated; every one above the texture set
 // (1..6) is listed here so that no two owners pick the same number.
 enum {
@@ -39,5 +40,3 @@ extern float scene_clear_colour[3];   // red, green, blue, 0..1; all 0 at start
 // leaves every piece of state (GL state included) as drawing would; false in
 // every frame that is shown.
 extern bool scene_pixels_unseen;
-
-void restart_entry_clock();

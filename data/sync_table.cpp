@@ -1,7 +1,8 @@
 // sync_table.cpp -- the show's script: 87 entries, each a camera path, post-layer mask, end time and scene
 //
 // End times are absolute seconds in the soundtrack and rise strictly. All masks
-// are 0; the frame driver may OR in 0x3000 for a cross-fade path at run time.
+// are 0; what the frame driver adds for a cross-fade path stays in its own
+// record (TimelineState::added_flags).
 #include "timeline/timeline.h"
 
 #include "render/fire.h"
@@ -16,7 +17,7 @@ const SceneName scene_names[SCENE_COUNT] = {
 };
 #undef SCENE
 
-SyncEntry sync_table[SYNC_ENTRY_COUNT] = {
+const SyncEntry sync_table[SYNC_ENTRY_COUNT] = {
     // path flags end_time  scene                entry
     {   0,   0,   59.16f, scene_intro      },  //  0
     {   0,   0,   60.85f, scene_knot       },  //  1
@@ -104,5 +105,5 @@ SyncEntry sync_table[SYNC_ENTRY_COUNT] = {
     {   0,   0,  312.64f, scene_credits    },  // 83
     {   0,   0,  313.40f, scene_credits    },  // 84
     {   0,   0,  316.40f, scene_credits    },  // 85
-    {   0,   0,  319.44f, scene_credits    },  // 86
+    {   0,   0, float(SHOW_SECONDS), scene_credits },  // 86: its end is the show's length
 };

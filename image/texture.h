@@ -19,9 +19,14 @@
 
 #include <cstdint>
 
+// The texture names of the set, by what each is for.
 enum {
-    TEXTURE_TEX6 = 1, TEXTURE_TEX5 = 2, TEXTURE_TEX7 = 3,
-    TEXTURE_CUBE_1 = 4, TEXTURE_CUBE_2 = 5, TEXTURE_CUBE_3 = 6,
+    TEXTURE_TITLE_SKY       = 1,   // sphere map of the intro's title words (a sunset)
+    TEXTURE_CHROME_SKY      = 2,   // sphere map of the lattice and the car (sky, shore, floor)
+    TEXTURE_FLASH_BURST     = 3,   // the intro's flash: a white-hot burst
+    TEXTURE_FLASH_PATTERN_1 = 4,   // the three pictures multiplied over the burst, flash n
+    TEXTURE_FLASH_PATTERN_2 = 5,   //   taking pattern n % 3 + 1
+    TEXTURE_FLASH_PATTERN_3 = 6,
 };
 
 enum { TEXTURE_SET_SIZE = 6, TEXTURE_MAX_SIDE = 512 };   // count; pixels
@@ -34,12 +39,12 @@ struct TextureFile {
     bool grey;   // luminance texture; otherwise RGB
 };
 inline constexpr TextureFile TEXTURE_FILES[TEXTURE_SET_SIZE] = {
-    {"textures/tex6.bmp",       TEXTURE_TEX6,   true},
-    {"textures/tex5.bmp",       TEXTURE_TEX5,   true},
-    {"textures/tex7.bmp",       TEXTURE_TEX7,   true},
-    {"textures/cube_512_1.bmp", TEXTURE_CUBE_1, false},
-    {"textures/cube_512_2.bmp", TEXTURE_CUBE_2, false},
-    {"textures/cube_512_3.bmp", TEXTURE_CUBE_3, false},
+    {"textures/tex6.bmp",       TEXTURE_TITLE_SKY,       true},
+    {"textures/tex5.bmp",       TEXTURE_CHROME_SKY,      true},
+    {"textures/tex7.bmp",       TEXTURE_FLASH_BURST,     true},
+    {"textures/cube_512_1.bmp", TEXTURE_FLASH_PATTERN_1, false},
+    {"textures/cube_512_2.bmp", TEXTURE_FLASH_PATTERN_2, false},
+    {"textures/cube_512_3.bmp", TEXTURE_FLASH_PATTERN_3, false},
 };
 
 // The two scratch buffers the set is converted through, each big enough for

@@ -138,6 +138,12 @@ static void blur_column(const int32_t *const *below, const int32_t *self, int32_
     }
 }
 
+// One step: inject the two wave profiles into layer 0 of the source, fade it
+// by e / 5 while e = t - start_time is below 5 s, advance the colour set at
+// most once when e has reached palette_time, then write layers 1..49 of the
+// destination as the truncated mean of the 3x3 columns one layer down plus
+// the cell itself (divisors 11 inner, 8 side, 6 corner). Layer 0 of the
+// destination keeps what it got when it was last the source.
 void fire_step(FireGrid &src, FireGrid &dst, float t)
 {
     const int32_t *wave_x = fire_wave_x + fire_shift_x[fire.phase];
@@ -198,6 +204,11 @@ const float *fire_point_colour(int32_t v)
     return rgb;
 }
 
+// One point per cell that fire_point_colour gives a colour, alpha 0.012,
+// each a 25-pixel disc with the bowl profile of fire_sprite.h drawn by the
+// fire's own sprite program or profile texture (never the driver's point
+// smoothing); on the shader path into a reduced-resolution target that is
+// added back over the fire's screen rectangle (fire_sprite.h).
 void fire_draw(const FireGrid &grid)
 {
     const float alpha = fire_sprite.vertex_alpha;

@@ -1,45 +1,29 @@
 // fire.h -- the volumetric fire: a 20x20x50 heat simulation drawn as blended points
 //
-// Call order: fire_init() once at start-up (needs SDL's event subsystem for
-// the quit request), then fire_reset(0). Each frame of a fire entry,
-// scene_fire() clears to black from the next pass on, takes one step
-// (fire_advance at frame_times.entry_time) and draws the grid just written
-// (fire_render). Nothing else resets the state, so the grids, fire_phase and
-// the colour clock carry over from one fire entry to the next, while each
-// entry starts a fresh five-second fade-in of the injection.
+// Call order: fire_init() once at start-up with a current context (it needs
+// SDL's event subsystem for the quit request), then fire_reset(0). From then
+// on scene_fire(), the SceneFn of the fire entries, takes one simulation step
+// per frame at frame_times.entry_time and draws the grid it wrote. Nothing
+// else resets the state: the grids, the injection phase and the colour set
+// carry over from one fire entry to the next, while each entry starts a fresh
+// five-second fade-in of the injected heat.
 //
-// fire_init() builds the wave tables, zeroes both grids and reads the palette
-// file "textures/palette_64_4.raw" (64 sets x 1024 entries x r, g, b bytes,
-// no header) into fire_colours. A missing, unreadable or short file puts the
-// path and the reason on standard error, shows the "Error" box with the path
-// and posts the quit request with code 1; fire_colours is then
-// all black and start-up carries on. Never more than the file holds is read.
+// The palette. fire_init() reads FIRE_PALETTE_PATH (64 sets x 1024 entries x
+// r, g, b bytes, no header; never more than that) into fire_colours. A
+// missing, unreadable or short file puts the path and the reason on standard
+// error, shows the "Error" box with the path and posts the quit request with
+// code 1; fire_colours is then all black and start-up carries on.
 //
-// A step: inject the two wave profiles into layer 0 of the source, fade it by
-// e / 5 while e = t - fire_start_time is below 5 s (a negative e, after a
-// clock restart inside the entry, injects nothing rather than negative heat),
-// advance the colour set at
-// most once when e has reached fire_palette_time, then write layers 1..49 of
-// the destination as the truncated mean of the 3x3 columns one layer down
-// plus the cell itself (divisors 11 inner, 8 side, 6 corner). Layer 0 of the
-// destination keeps what it got when it was last the source.
-//
-// Drawing: one point per cell with heat v > 0, colour fire_colours[set * 1024
-// + v] (heat past 1023 reads into the following sets; past the end of the
-// table it takes the last entry), alpha 0.012, additive, no depth test, at
-// (x - 10, y - 10, z - 25) world units, the fire rising to +z. Each point is a
-// 25-pixel disc with the bowl alpha profile of fire_sprite.h, drawn by our own
-// sprite program (or profile texture), never by the driver's point smoothing.
-// A cell whose colour bytes are all too faint to survive the frame's 8-bit
-// blending even at the profile's centre is skipped: it could not change a
-// pixel. On the shader path the points go into a reduced-resolution target
-// (a quarter, or half for a far view; fire.scale forces one) that is added
-// back over the fire's screen rectangle. In a walk's unseen frames
-// (scene_pixels_unseen) no point is drawn: only the colour the last drawn
-// point would leave is set.
+// What a frame leaves. scene_fire clears to black from the next pass on.
 // fire_render leaves blending on with (GL_SRC_ALPHA, GL_ONE), point smoothing
 // and point sprites off, depth test, lighting and texturing (and texture
-// generation) off on both units, unit 0 active, program 0, point size 1.
+// generation) off on both units, unit 0 active, program 0, point size 1. In a
+// walk's unseen frames (scene_pixels_unseen) it draws no point and leaves the
+// same state, the current colour included.
+//
+// Units: heat is an integer per cell (0 cold; palette entries run to 1023
+// within a set); cell (x, y, z) stands at world (x - 10, y - 10, z - 25), the
+// fire rising to +z; times are seconds of entry time.
 #pragma once
 
 #include <cstdint>

@@ -36,7 +36,7 @@ static struct {
 
 // The target holds the largest rectangle at scale 2 plus a one-texel margin
 // all round, so that bilinear filtering at the rectangle's edge reads zeros.
-enum { TARGET_WIDTH = 1024 / 2 + 4, TARGET_HEIGHT = 768 / 2 + 4 };
+enum { TARGET_WIDTH = PICTURE_WIDTH / 2 + 4, TARGET_HEIGHT = PICTURE_HEIGHT / 2 + 4 };
 
 static const float POINT_RADIUS = FIRE_POINT_SIZE / 2;
 

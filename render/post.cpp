@@ -6,7 +6,7 @@
 
 void draw_post_layers(const PostLayer *layers, uint32_t mask)
 {
-    glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
     gl_ortho_2d();
 
     glEnable(GL_BLEND);

@@ -1,7 +1,20 @@
-// render_state.cpp -- issuing one render-state record
+// render_state.cpp -- the start-up GL defaults and issuing one render-state record
 #include "render/render_state.h"
 
 #include "core/gl.h"
+
+void init_gl_defaults()
+{
+    glDepthFunc(GL_LEQUAL);
+    glClearDepth(1.0);
+    glShadeModel(GL_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDisable(GL_LIGHTING);
+    glEnableClientState(GL_VERTEX_ARRAY);
+}
 
 void apply_render_state(const RenderState &state)
 {

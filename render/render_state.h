@@ -1,4 +1,10 @@
-// render_state.h -- material records that set colour, blending and both texture units in one call
+// render_state.h -- the GL state the show starts from, and material records that set colour, blending and both texture units in one call
+//
+// init_gl_defaults() sets the state every scene builds on, once at start-up
+// with a current context (and again after the warm-up): depth test less or
+// equal, clear depth 1, smooth shading, nicest perspective correction,
+// clockwise front faces with back faces culled, lighting off, the vertex array
+// on.
 //
 // apply_render_state() issues the whole record every time: glColor4fv, blending
 // on with the record's factors, then for unit 0 and unit 1 either texturing off
@@ -34,5 +40,7 @@ struct RenderState {
 };
 
 extern const RenderState render_states[RENDER_STATE_COUNT];
+
+void init_gl_defaults();
 
 void apply_render_state(const RenderState &state);

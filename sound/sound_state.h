@@ -17,8 +17,8 @@
 #include "sound/dropouts.h"
 #include "sound/music.h"
 #include "sound/output.h"
+#include "core/frame.h"   // SHOW_SECONDS: the soundtrack must last at least this long
 
-constexpr double SHOW_SECONDS = 319.44;   // the soundtrack must last at least this long
 enum { SOUND_LATENCY_LOG_SIZE = 8192 };   // reports kept for DEMO_DOVE_SOUND_LOG: over 6 minutes
 
 // One report's latency, as the output gave it (-1: it said nothing).

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/author.h"
-#include "app/options.h"
+#include "author/author.h"
 #include "sound/sound.h"
 #include "sound/sound_state.h"
 #include "app/startup.h"
@@ -236,12 +235,9 @@ protected:
     }
     void start_at(int entry)
     {
-        ShowOptions options = default_options();
-        options.author = true;
-        options.author_entry = entry;
         snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
         author.walk_fps = 2.0;   // the walks of these tests: the capture's rate below
-        author_start(options);
+        author_start(entry, -1.0f);
     }
     // One turn of the main loop without the swap; returns whether a frame was drawn.
     bool turn()
@@ -261,12 +257,12 @@ float clock_time_at(int64_t ms) { return static_cast<float>(static_cast<double>(
 std::vector<uint8_t> back_buffer_rgb()
 {
     glFinish();
-    std::vector<uint8_t> rgba = read_back_buffer(0, 0, FRAME_WIDTH, FRAME_HEIGHT);
+    std::vector<uint8_t> rgba = read_back_buffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
     Image image;
-    std::vector<uint8_t> rgb(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * 3);
-    for (size_t i = 0; i < static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT; i++)
+    std::vector<uint8_t> rgb(static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT * 3);
+    for (size_t i = 0; i < static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT; i++)
         memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-    flip_rows(rgb.data(), FRAME_WIDTH, FRAME_HEIGHT, &image);
+    flip_rows(rgb.data(), PICTURE_WIDTH, PICTURE_HEIGHT, &image);
     return image.rgb;
 }
 
@@ -365,11 +361,8 @@ TEST_F(AuthorShow, AWalkThroughFireEntriesLeavesWhatDrawingThemInFullLeaves)
     TempDir dir;
     const std::vector<uint8_t> expected = captured_frame(start_ms, dir.path, 0, 5.0, (start_ms - 110000) / 1000.0);
     author.walk_fps = 5.0;
-    ShowOptions options = default_options();
-    options.author = true;
-    options.author_entry = entry;
     snprintf(author.source_dir, sizeof author.source_dir, "/nonexistent");
-    author_start(options);
+    author_start(entry, -1.0f);
     author.overlay = false;
     ASSERT_TRUE(turn());
     EXPECT_EQ(timeline.sync_index, entry);
@@ -479,6 +472,41 @@ std::vector<float> gl_state()
     return out;
 }
 
+TEST_F(AuthorShow, EveryLandingOnAnEntryDrawsTheSamePicture)
+{
+    // The first landing walks from the state start-up left; every later one
+    // walks from that state restored (GL's matrices included, which Mesa
+    // inverts by how they were built). Entry 26 is a lattice: chrome whose
+    // sphere map shows a matrix that is a bit off.
+    start_at(26);
+    author.overlay = false;
+    ASSERT_TRUE(turn());
+    const std::vector<uint8_t> first = back_buffer_rgb();
+    for (int again = 0; again < 2; again++) {
+        author.mark_entry = -1;   // walk there again instead of going back to the kept entry start
+        author_jump_to_entry(26);
+        ASSERT_TRUE(turn());
+        EXPECT_EQ(differing_bytes(back_buffer_rgb(), first), 0u) << "landing " << again + 2;
+    }
+    author_stop();
+}
+
+TEST_F(AuthorShow, SavedStatesAreTakenInOrderOnly)
+{
+    start_at(3);   // the start is kept from here on
+    EXPECT_TRUE(seek.saved[SEEK_START]);
+    EXPECT_FALSE(seek_save(SEEK_START)) << "the start is kept once";
+    ASSERT_TRUE(seek_restore(SEEK_START));
+    EXPECT_FALSE(seek.saved[SEEK_MARK]) << "restoring the start drops the mark";
+    EXPECT_FALSE(seek_restore(SEEK_MARK));
+    EXPECT_TRUE(seek_save(SEEK_MARK));
+    EXPECT_FALSE(seek_save(SEEK_MARK)) << "one mark at a time";
+    EXPECT_TRUE(seek_restore(SEEK_MARK));
+    ASSERT_TRUE(seek_restore(SEEK_START));
+    author.mark_entry = -1;
+    author_stop();
+}
+
 TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
 {
     const int entry = 26;   // lattice, culling and blending of its own
@@ -499,9 +527,9 @@ TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
     std::vector<uint8_t> with_overlay = back_buffer_rgb();
     // Text in the status band at the bottom: white pixels.
     int white = 0;
-    for (int y = FRAME_HEIGHT - 40; y < FRAME_HEIGHT; y++) {
-        for (int x = 0; x < FRAME_WIDTH; x++) {
-            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * FRAME_WIDTH + x) * 3];
+    for (int y = PICTURE_HEIGHT - 40; y < PICTURE_HEIGHT; y++) {
+        for (int x = 0; x < PICTURE_WIDTH; x++) {
+            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * PICTURE_WIDTH + x) * 3];
             white += p[0] > 200 && p[1] > 200 && p[2] > 200;
         }
     }

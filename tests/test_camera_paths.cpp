@@ -10,7 +10,9 @@
 #include "core/gl.h"
 #include "camera/camera.h"
 #include "camera/look.h"
+#include "camera/freefly.h"
 #include "camera/path.h"
+#include "camera/plan.h"
 #include "render/fire.h"
 #include "render/mesh.h"
 #include "support/gl_env.h"
@@ -63,7 +65,6 @@ std::string six(float v)
 
 std::string row3(const float *v) { return six(v[0]) + ", " + six(v[1]) + ", " + six(v[2]); }
 
-} // namespace
 
 TEST(PathPlay, WholePositionsAndPositionsOutsideRestOnSamples)
 {
@@ -117,14 +118,17 @@ TEST(PathPlay, PastTheLastSampleBulgesAtMostFourTwentySeventhsOfHalfTheLastStep)
 
 TEST(PathPlay, TwoSamplePathEasesInAndOut)
 {
-    // Path 4 has two samples: the camera runs the straight line between them
-    // and has covered -t^3 + 1.5 t^2 + 0.5 t of it at fraction t.
-    const CameraPath &path = camera_paths[4];
-    ASSERT_EQ(*path.num_recs, 1);
+    // Two samples: the camera runs the straight line between them and has
+    // covered -t^3 + 1.5 t^2 + 0.5 t of it at fraction t.
+    static const int n = 1;
+    static const float pos[] = {-220.5f, 324.25f, -46.5f, 70.75f, -115.5f, 12.0f};
+    static const float ang[] = {5.0f, 0.0f, -6.8f, 4.5f, 0.25f, -6.0f};
+    static const float fov[] = {61.0f, 40.0f};
+    const CameraPath path = {PATH_SPLINE, &n, pos, ang, fov};
     for (float t : {0.0f, 0.25f, 0.5f, 0.75f, 0.9f}) {
         camera_path_play(path, 1.0f + t);
         double covered = -t * t * t + 1.5 * t * t + 0.5 * t;
-        for (int f = 3; f < 6; f++) {
+        for (int f = 0; f < 7; f++) {
             double s0 = sample_value(path, 0, f), s1 = sample_value(path, 1, f);
             EXPECT_NEAR(camera_value(camera[0], f), s0 + covered * (s1 - s0), 1e-4 * (1 + fabs(s1 - s0)))
                 << "t " << t << ", value " << f;
@@ -178,112 +182,126 @@ TEST(PathPlay, UnknownKindOnlyRefreshesTheOrientation)
     expect_orientation_of_angles(camera[0]);
 }
 
-TEST(CameraPaths, SampleCountsAndKinds)
+// The compiled-in paths are whatever data/paths/*.txt say: an author may
+// rewrite any plan (author mode's W). What holds for every path whatever its
+// samples is checked here; what the plans say, the plans themselves say.
+
+// The plan of path p as the plan reader reads it from the source tree.
+const PathPlan &source_plan(int p)
 {
-    const int n[CAMERA_PATH_COUNT] = {14, 3, 7, 9, 1, 5, 8, 5, 4, 2, 4, 3, 6, 6, 2,
-                                      4, 3, 14, 7, 6, 4, 4, 2, 8, 4, 6, 6, 4, 4};
-    int total = 0;
+    static PathPlan plans[CAMERA_PATH_COUNT];
+    static bool read[CAMERA_PATH_COUNT];
+    if (!read[p]) {
+        char name[512];
+        snprintf(name, sizeof name, "%s/data/paths/path_%02d.txt", DOVE_SOURCE_DIR, p);
+        EXPECT_EQ(plan_read(name, &plans[p]), 1) << plans[p].error;
+        read[p] = true;
+    }
+    return plans[p];
+}
+
+} // namespace
+
+TEST(CameraPaths, EachIsItsPlanAsPathtoolWritesIt)
+{
+    // pathtool turns each plan into the header compiled in, every float to six
+    // decimals: the plan reader and the compiled-in path agree sample for
+    // sample at that precision, and every path is a spline of 1 to
+    // MAX_RECS samples.
     for (int p = 0; p < CAMERA_PATH_COUNT; p++) {
-        EXPECT_EQ(*camera_paths[p].num_recs, n[p]) << "path " << p;
-        EXPECT_EQ(camera_paths[p].kind, PATH_SPLINE) << "path " << p;
-        total += *camera_paths[p].num_recs + 1;
-    }
-    EXPECT_EQ(total, 184);
-}
-
-TEST(CameraPaths, TellingRowsDigitForDigit)
-{
-    struct Case {
-        int path, sample;
-        const char *position, *angles, *fov;
-    };
-    const Case cases[] = {
-        {4, 0, "-220.584717, 324.177246, -46.599434", "5.086379, 0.000000, -6.867990", "61.130005"},
-        {4, 1, "70.808205, -115.955643, -46.599434", "5.086379, 0.000000, -6.867990", "61.130005"},
-        {6, 0, "0.000000, 5.000000, -10.000000", "4.712380, 0.000000, -6.629990", "53.130001"},
-        {0, 0, "1.050000, 0.049998, 2.600000", "3.420383, 0.000000, 3.229998", "53.130001"},
-    };
-    for (const Case &c : cases) {
-        const CameraPath &path = camera_paths[c.path];
-        EXPECT_EQ(row3(path.campos + 3 * c.sample), c.position) << "path " << c.path;
-        EXPECT_EQ(row3(path.camang + 3 * c.sample), c.angles) << "path " << c.path;
-        EXPECT_EQ(six(path.cam_fov[c.sample]), c.fov) << "path " << c.path;
-    }
-    const CameraPath &intro = camera_paths[0];
-    for (int k = 0; k <= *intro.num_recs; k++) {
-        EXPECT_EQ(row3(intro.campos + 3 * k), "1.050000, 0.049998, 2.600000") << "sample " << k;
-        EXPECT_EQ(six(intro.cam_fov[k]), "53.130001") << "sample " << k;
-    }
-}
-
-TEST(CameraPaths, SharedSamples)
-{
-    struct Case {
-        int path, from_sample, source, source_sample, count;
-    };
-    const Case cases[] = {
-        {12, 0, 11, 0, 4},   // path 12 begins with path 11
-        {17, 0, 16, 0, 4},
-        {23, 0, 22, 0, 3},
-        {5, 0, 4, 1, 1},     // path 5 starts where path 4 ends
-    };
-    for (const Case &c : cases)
-        for (int k = 0; k < c.count; k++)
-            for (int f = 0; f < 7; f++)
-                EXPECT_EQ(sample_value(camera_paths[c.path], c.from_sample + k, f),
-                          sample_value(camera_paths[c.source], c.source_sample + k, f))
-                    << "path " << c.path << " sample " << k << " value " << f;
-}
-
-TEST(CameraPaths, WhatEachPathDoes)
-{
-    // Range of one value over a path's samples: fixed when low == high.
-    enum { AX, AY, AZ, PX, PY, PZ, FOV };
-    struct Case {
-        int path, value;
-        float low, high;
-    };
-    const Case cases[] = {
-        {0, AX, 1.18f, 5.48f},     {0, AZ, -3.62f, 5.98f},    {0, AY, 0, 0},
-        {1, AY, -0.476f, 0},
-        {3, PZ, -46.6f, -46.6f},   {3, AZ, -7.24f, 0},        {3, FOV, 100.63f, 100.63f},
-        {4, AZ, -6.868f, -6.868f}, {4, FOV, 61.13f, 61.13f},  {5, FOV, 61.13f, 144.63f},
-        {5, AX, 5.086379f, 5.086379f}, {5, PZ, -46.599434f, -46.599434f},
-        {6, PX, 0, 0},             {6, PY, 5, 5},             {6, PZ, -10, -10},
-        {6, AZ, -29.51f, -6.63f},  {7, FOV, 53.13f, 160.64f}, {8, FOV, 53.13f, 174.13f},
-        {9, PZ, -10, -10},         {10, PX, -1, -1},          {10, PZ, -4.6f, -4.6f},
-        {10, FOV, 79.63f, 161.13f}, {11, FOV, 74.6f, 129.6f}, {13, AX, 4.71f, 7.40f},
-        {14, FOV, 57.63f, 123.63f}, {15, AX, 7.40f, 9.20f},   {16, AX, 2.13f, 5.97f},
-        {16, FOV, 139.63f, 139.63f}, {18, AZ, -10.36f, -3.94f}, {19, AZ, 2.86f, 5.20f},
-        {20, PX, -2, -2},          {20, PY, 5, 5},            {21, AZ, -5.95f, 0},
-        {25, AZ, -6.93f, -1.59f},  {26, PX, 0, 0},            {26, PY, 55, 55},
-        {26, PZ, 6, 6},            {26, AX, 4.71238f, 4.71238f}, {26, AY, 0, 0},
-        {26, AZ, 0, 0},            {26, FOV, 5.13f, 66.0f},   {27, PX, -45, -45},        {27, PY, -1.5f, -1.5f},
-        {27, AY, -1.734f, -1.734f}, {28, AY, -3.264f, -2.924f}, {28, FOV, 110.63f, 110.63f},
-    };
-    for (const Case &c : cases) {
-        const CameraPath &path = camera_paths[c.path];
-        int n = *path.num_recs;
-        float low = sample_value(path, 0, c.value), high = low;
-        for (int k = 1; k <= n; k++) {
-            low = std::min(low, sample_value(path, k, c.value));
-            high = std::max(high, sample_value(path, k, c.value));
+        const CameraPath &path = camera_paths[p];
+        const PathPlan &plan = source_plan(p);
+        EXPECT_EQ(path.kind, PATH_SPLINE) << "path " << p;
+        ASSERT_EQ(*path.num_recs + 1, plan.count) << "path " << p;
+        EXPECT_GE(plan.count, 1) << "path " << p;
+        EXPECT_LE(plan.count, static_cast<int>(MAX_RECS)) << "path " << p;
+        for (int k = 0; k < plan.count; k++) {
+            EXPECT_EQ(row3(path.campos + 3 * k), row3(plan.campos[k])) << "path " << p << " sample " << k;
+            EXPECT_EQ(row3(path.camang + 3 * k), row3(plan.camang[k])) << "path " << p << " sample " << k;
+            EXPECT_EQ(six(path.cam_fov[k]), six(plan.cam_fov[k])) << "path " << p << " sample " << k;
         }
-        EXPECT_NEAR(low, c.low, 0.006) << "path " << c.path << " value " << c.value;
-        EXPECT_NEAR(high, c.high, 0.006) << "path " << c.path << " value " << c.value;
     }
-    // Path 2 starts level at (0, 23.45, -10); path 26 zooms in: every sample
-    // narrows the view.
-    EXPECT_EQ(row3(camera_paths[2].campos), "0.000000, 23.450001, -10.000000");
-    EXPECT_NEAR(camera_paths[2].camang[0], 4.71238f, 1e-6);
-    EXPECT_EQ(camera_paths[2].camang[1], 0.0f);
-    for (int k = 1; k < 7; k++)
-        EXPECT_LT(camera_paths[26].cam_fov[k], camera_paths[26].cam_fov[k - 1]) << "sample " << k;
-    // Heading and tilt ranges run from the first sample to the last.
-    EXPECT_NEAR(camera_paths[3].camang[2], 0.0f, 1e-5);
-    EXPECT_NEAR(camera_paths[3].camang[3 * 9 + 2], -7.24f, 1e-4);
-    EXPECT_NEAR(camera_paths[6].camang[3 * 8 + 2], -29.51f, 1e-4);
-    EXPECT_NEAR(camera_paths[15].camang[3 * 4], 9.20f, 1e-5);
+}
+
+TEST(CameraPaths, EverySampleIsAViewTheCameraCanTake)
+{
+    // Finite values; a field of view that makes a frustum (0 to 180 degrees,
+    // open); a viewer within the far plane (3000) of the world's origin, where
+    // every subject stands.
+    for (int p = 0; p < CAMERA_PATH_COUNT; p++) {
+        const CameraPath &path = camera_paths[p];
+        for (int k = 0; k <= *path.num_recs; k++) {
+            for (int f = 0; f < 7; f++)
+                EXPECT_TRUE(std::isfinite(sample_value(path, k, f))) << "path " << p << " sample " << k;
+            EXPECT_GT(path.cam_fov[k], 0.0f) << "path " << p << " sample " << k;
+            EXPECT_LT(path.cam_fov[k], 180.0f) << "path " << p << " sample " << k;
+            const float *e = path.campos + 3 * k;
+            EXPECT_LT(std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]), 3000.0f) << "path " << p << " sample " << k;
+        }
+    }
+}
+
+TEST(CameraPaths, PlaybackRunsWithoutJumps)
+{
+    // Between two positions 0.01 apart no value moves by more than the
+    // Catmull-Rom curve allows: 0.01 times 2.5 times the path's largest step
+    // between neighbouring samples of that value. On the samples themselves
+    // the curve passes through them.
+    for (int p = 0; p < CAMERA_PATH_COUNT; p++) {
+        const CameraPath &path = camera_paths[p];
+        int n = *path.num_recs;
+        double largest[7] = {};
+        for (int f = 0; f < 7; f++)
+            for (int k = 1; k <= n; k++)
+                largest[f] = std::max(largest[f], std::fabs(static_cast<double>(sample_value(path, k, f)) - sample_value(path, k - 1, f)));
+        camera_path_play(path, 1.0f);
+        CameraState before = camera[0];
+        for (int step = 1; step <= n * 100 + 100; step++) {
+            float position = 1.0f + static_cast<float>(step) * 0.01f;
+            camera_path_play(path, position);
+            for (int f = 0; f < 7; f++) {
+                double moved = fabs(camera_value(camera[0], f) - camera_value(before, f));
+                double value = fabs(camera_value(camera[0], f));
+                EXPECT_LE(moved, 0.01 * 2.5 * largest[f] + 1e-5 * (1.0 + value))
+                    << "path " << p << " value " << f << " at " << position;
+            }
+            before = camera[0];
+        }
+        for (int k = 0; k <= n; k++) {
+            camera_path_play(path, static_cast<float>(k + 1));
+            for (int f = 0; f < 7; f++)
+                EXPECT_NEAR(camera_value(camera[0], f), sample_value(path, k, f), 1e-4 * (1.0 + fabs(sample_value(path, k, f))))
+                    << "path " << p << " sample " << k << " value " << f;
+        }
+    }
+}
+
+TEST(CameraPaths, APlanThatIncludesAnotherBeginsWithItsSamples)
+{
+    int including = 0;
+    for (int p = 0; p < CAMERA_PATH_COUNT; p++) {
+        char name[512];
+        snprintf(name, sizeof name, "%s/data/paths/path_%02d.txt", DOVE_SOURCE_DIR, p);
+        FILE *file = fopen(name, "r");
+        ASSERT_NE(file, nullptr) << name;
+        char line[512];
+        int source = -1;
+        while (source < 0 && fgets(line, sizeof line, file) != nullptr)
+            if (sscanf(line, " include path_%d.txt", &source) != 1)
+                source = -1;
+        fclose(file);
+        if (source < 0)
+            continue;
+        including++;
+        const CameraPath &path = camera_paths[p];
+        const CameraPath &from = camera_paths[source];
+        ASSERT_GE(*path.num_recs, *from.num_recs) << "path " << p << " includes path " << source;
+        for (int k = 0; k <= *from.num_recs; k++)
+            for (int f = 0; f < 7; f++)
+                EXPECT_EQ(sample_value(path, k, f), sample_value(from, k, f))
+                    << "path " << p << " sample " << k << " value " << f;
+    }
+    printf("%d plans begin with another plan's samples\n", including);
 }
 
 TEST(CameraPaths, EveryEntrySeesItsSubjectWhereverItsPathGoes)

@@ -23,7 +23,7 @@ TEST(Display, ARefusedModeShowsTheBoxAndOpensNothing)
     show_options.mode_switch = true;
     requested_mode = {1023, 767, 32};
     int boxes = last_message_box.count;
-    EXPECT_FALSE(create_display());
+    EXPECT_FALSE(create_display(init_demo));
     requested_mode = {1024, 768, 32};
     show_options = default_options();
     EXPECT_EQ(last_message_box.count, boxes + 1);
@@ -50,7 +50,7 @@ TEST(Display, TheModeSwitchOpensTheOldBorderlessFullscreenWindow)
 {
     show_options = default_options();
     show_options.mode_switch = true;
-    ASSERT_TRUE(create_display());
+    ASSERT_TRUE(create_display(init_demo));
     Uint32 flags = SDL_GetWindowFlags(display_window);
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN) << "a real mode switch";
     EXPECT_TRUE(flags & SDL_WINDOW_BORDERLESS);
@@ -64,7 +64,7 @@ TEST(Display, TheModeSwitchOpensTheOldBorderlessFullscreenWindow)
 TEST(Display, OpensTheFullscreenWindowRunsStartUpAndClosesAgain)
 {
     show_options = default_options();
-    ASSERT_TRUE(create_display());
+    ASSERT_TRUE(create_display(init_demo));
     ASSERT_NE(display_window, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(display_window), "Demo DOve");
     Uint32 flags = SDL_GetWindowFlags(display_window);
@@ -180,7 +180,7 @@ TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
         show_options.no_sound = true;
         show_options.window_width = size.w;
         show_options.window_height = size.h;
-        ASSERT_TRUE(create_display());
+        ASSERT_TRUE(create_display(init_demo));
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(display_window, &dw, &dh);
         ASSERT_EQ(dw, size.w);
@@ -252,7 +252,7 @@ TEST(Display, FullscreenTogglesToAWindowAndBack)
 {
     show_options = default_options();
     show_options.no_sound = true;
-    ASSERT_TRUE(create_display());
+    ASSERT_TRUE(create_display(init_demo));
     EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, SDL_WINDOW_FULLSCREEN_DESKTOP);
     toggle_fullscreen();
     EXPECT_EQ(SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);

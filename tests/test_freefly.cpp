@@ -174,6 +174,7 @@ TEST_F(FreeFly, FiveHundredSamplesThenEnterIsLeftSet)
 
 TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
 {
+    timeline_start();   // the frame driver's restart behind Space, as start-up puts it there
     set_virtual_ticks(1000);
     clock_start();
     set_virtual_ticks(9000);
@@ -195,6 +196,15 @@ TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
     EXPECT_EQ(timeline.sync_index, entry);   // the timeline position stays
     set_virtual_ticks(9250);
     EXPECT_NEAR(clock_seconds(), 0.25, 1e-6);
+
+    // Without a restart put in place, Space only takes its key press.
+    entry_restart = nullptr;
+    release(VK_SPACE);
+    set_virtual_ticks(12000);
+    press(VK_SPACE);
+    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    EXPECT_EQ(clock_zero, 9000u);
+    timeline_start();
 }
 
 TEST_F(FreeFly, EachSteeringKeyForOneFrame)

@@ -6,6 +6,7 @@
 
 #include "core/gl.h"
 #include "app/startup.h"
+#include "render/render_state.h"
 #include "render/intro.h"
 #include "support/gl_env.h"
 #include "support/gl_feedback.h"

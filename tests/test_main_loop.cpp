@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "core/platform.h"
 #include "support/gl_env.h"
+#include "support/script.h"
 #include "core/clock.h"
 #include "timeline/timeline.h"
 
@@ -42,7 +43,7 @@ void recording_scene()
 
 class MainLoop : public ::testing::Test {
 protected:
-    SceneFn saved = nullptr;
+    TestScript script;
     void SetUp() override
     {
         gl_context_open();
@@ -55,14 +56,9 @@ protected:
         frames_seen = 0;
         set_virtual_ticks(0);
         clock_start();
-        saved = sync_table[0].scene;
-        sync_table[0].scene = recording_scene;
+        script.entries[0].scene = recording_scene;
     }
-    void TearDown() override
-    {
-        sync_table[0].scene = saved;
-        display_window = nullptr;
-    }
+    void TearDown() override { display_window = nullptr; }
 };
 
 TEST_F(MainLoop, QueuedEventsAreAllHandledBeforeTheFirstFrame)

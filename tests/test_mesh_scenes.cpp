@@ -135,9 +135,8 @@ protected:
     }
     void pass(const SceneCase &c)
     {
-        sync_table[timeline.sync_index].scene = c.scene;
         set_camera(c);
-        scene_pass(0);
+        scene_pass(c.scene, 0);
     }
 };
 

@@ -136,13 +136,11 @@ void two_view_scene()
 
 TEST_F(PostLayers, CrossFadeShowsTheWeightedSumOfBothViewsOverBlack)
 {
-    SceneFn saved = sync_table[timeline.sync_index].scene;
-    sync_table[timeline.sync_index].scene = two_view_scene;
     for (float w : {1.0f, 0.25f, 0.0f}) {
         SCOPED_TRACE(w);
         pass_number = 0;
-        scene_pass(RT_VIEW_A);
-        scene_pass(RT_VIEW_B);
+        scene_pass(two_view_scene, RT_VIEW_A);
+        scene_pass(two_view_scene, RT_VIEW_B);
         post_layers[12].brightness = w;
         post_layers[13].brightness = 1.0f - w;
         glClearColor(0, 0, 0, 1);
@@ -160,7 +158,6 @@ TEST_F(PostLayers, CrossFadeShowsTheWeightedSumOfBothViewsOverBlack)
     }
     post_layers[12].brightness = 0.0f;
     post_layers[13].brightness = 0.0f;
-    sync_table[timeline.sync_index].scene = saved;
 }
 
 }  // namespace

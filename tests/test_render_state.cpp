@@ -72,13 +72,13 @@ TEST(RenderStates, EachNamedRecordHasWhatItsSceneNeeds)
         float grey;   // red = green = blue
     };
     const Case cases[] = {
-        {RS_CHROME,            TEXTURE_TEX5,   true,  GL_REPLACE,  GL_ONE,  GL_ZERO,      1},
-        {RS_TITLE,             TEXTURE_TEX6,   true,  GL_REPLACE,  GL_ONE,  GL_ONE,       1},
-        {RS_FLASH_BASE,        TEXTURE_TEX7,   false, GL_REPLACE,  GL_ONE,  GL_ZERO,      1},
-        {RS_SILHOUETTE,        TEXTURE_NONE,   false, GL_REPLACE,  GL_ONE,  GL_ZERO,      0},
-        {RS_FLASH_OVERLAY + 0, TEXTURE_CUBE_1, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
-        {RS_FLASH_OVERLAY + 1, TEXTURE_CUBE_2, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
-        {RS_FLASH_OVERLAY + 2, TEXTURE_CUBE_3, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
+        {RS_CHROME,            TEXTURE_CHROME_SKY,      true,  GL_REPLACE,  GL_ONE,  GL_ZERO,      1},
+        {RS_TITLE,             TEXTURE_TITLE_SKY,       true,  GL_REPLACE,  GL_ONE,  GL_ONE,       1},
+        {RS_FLASH_BASE,        TEXTURE_FLASH_BURST,     false, GL_REPLACE,  GL_ONE,  GL_ZERO,      1},
+        {RS_SILHOUETTE,        TEXTURE_NONE,            false, GL_REPLACE,  GL_ONE,  GL_ZERO,      0},
+        {RS_FLASH_OVERLAY + 0, TEXTURE_FLASH_PATTERN_1, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
+        {RS_FLASH_OVERLAY + 1, TEXTURE_FLASH_PATTERN_2, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
+        {RS_FLASH_OVERLAY + 2, TEXTURE_FLASH_PATTERN_3, false, GL_MODULATE, GL_ZERO, GL_SRC_COLOR, 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.record);

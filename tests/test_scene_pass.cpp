@@ -38,24 +38,20 @@ void green_corner_scene()
 
 class ScenePass : public ::testing::Test {
 protected:
-    SceneFn saved = nullptr;
     void SetUp() override
     {
         gl_context_open();
         timeline = {};
-        saved = sync_table[0].scene;
         scene_clear_colour[0] = scene_clear_colour[1] = scene_clear_colour[2] = 0.0f;
     }
-    void TearDown() override { sync_table[0].scene = saved; }
 };
 
 TEST_F(ScenePass, AClearColourWrittenByASceneShowsFromTheNextPass)
 {
-    sync_table[0].scene = red_background_scene;
-    scene_pass(0);
+    scene_pass(red_background_scene, 0);
     Rgba first = read_pixel(512, 384);
     EXPECT_EQ(first.r, 0) << "the pass that writes the colour clears with the old one";
-    scene_pass(0);
+    scene_pass(red_background_scene, 0);
     Rgba second = read_pixel(512, 384);
     EXPECT_EQ(second.r, 255);
     EXPECT_EQ(second.g, 0);
@@ -63,8 +59,7 @@ TEST_F(ScenePass, AClearColourWrittenByASceneShowsFromTheNextPass)
 
 TEST_F(ScenePass, APassIntoARenderTargetLeavesTheViewInThatTexture)
 {
-    sync_table[0].scene = green_corner_scene;
-    scene_pass(RT_VIEW_A);
+    scene_pass(green_corner_scene, RT_VIEW_A);
 
     GLint width = 0, height = 0, format = 0;
     glBindTexture(GL_TEXTURE_2D, RT_VIEW_A);
@@ -94,8 +89,7 @@ TEST_F(ScenePass, APassIntoARenderTargetLeavesTheViewInThatTexture)
 
 TEST_F(ScenePass, AScreenPassDrawsAt1024By768AndLeavesTexturingOff)
 {
-    sync_table[0].scene = green_corner_scene;
-    scene_pass(0);
+    scene_pass(green_corner_scene, 0);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 1024);

@@ -226,8 +226,8 @@ TEST_F(TextureSet, ReadBackGivesRgbOrderAndTopRowFirst)
     load_texture_set();
     ASSERT_EQ(last_message_box.count, boxes_before) << last_message_box.text;
 
-    std::vector<uint8_t> rgb = texels(TEXTURE_CUBE_1, GL_RGB, 16 * 16 * 3);
-    std::vector<uint8_t> grey = texels(TEXTURE_TEX6, GL_LUMINANCE, 16 * 16);
+    std::vector<uint8_t> rgb = texels(TEXTURE_FLASH_PATTERN_1, GL_RGB, 16 * 16 * 3);
+    std::vector<uint8_t> grey = texels(TEXTURE_TITLE_SKY, GL_LUMINANCE, 16 * 16);
     // Stroke: red 0x30, green 0x20, blue 0x10 -> 0.3f*48 + 0.5*32 + 0.2f*16 = 33.6.
     // Ground: red 0xA0, green 0xB0, blue 0xC0 -> 48.0 + 88 + 38.4 = 174.4.
     for (int y = 0; y < 16; y++)

@@ -9,6 +9,7 @@
 #include "camera/path.h"
 #include "render/post.h"
 #include "support/gl_env.h"
+#include "support/script.h"
 #include "core/clock.h"
 #include "timeline/timeline.h"
 #include "render/fire.h"
@@ -23,24 +24,18 @@ void counting_scene() { scene_calls[timeline.sync_index]++; }
 
 class Timeline : public ::testing::Test {
 protected:
-    SceneFn saved[SYNC_ENTRY_COUNT];
+    TestScript script;
     void SetUp() override
     {
         gl_context_open();
         for (int i = 0; i < SYNC_ENTRY_COUNT; i++) {
-            saved[i] = sync_table[i].scene;
-            sync_table[i].scene = counting_scene;
+            script.entries[i].scene = counting_scene;
             scene_calls[i] = 0;
         }
         timeline = {};
         set_virtual_ticks(0);
         clock_start();
         drain_quit_requests();
-    }
-    void TearDown() override
-    {
-        for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
-            sync_table[i].scene = saved[i];
     }
     static int drain_quit_requests()
     {
@@ -64,14 +59,13 @@ TEST_F(Timeline, EndTimeItselfIsStillInside)
 {
     // A clock reading exactly equal to the end time: ticks are whole ms, so
     // use an entry whose end time is a float that a tick count reaches exactly.
-    sync_table[0].end_time = 2.0f;    // 2000 ticks * 0.001f rounds to 2.0f exactly
+    script.entries[0].end_time = 2.0f;    // 2000 ticks * 0.001f rounds to 2.0f exactly
     frame_at(2.0);
     EXPECT_EQ(frame_times.absolute_time, 2.0f);
     EXPECT_EQ(timeline.sync_index, 0);
     frame_at(2.001);
     EXPECT_EQ(timeline.sync_index, 1);
     EXPECT_EQ(frame_times.entry_time, 0.0f);
-    sync_table[0].end_time = 59.16f;
 }
 
 TEST_F(Timeline, ALongStallLeavesOneEntryPerFrame)
@@ -103,11 +97,22 @@ TEST_F(Timeline, LeavingTheLastEntryPostsOneQuitAndDrawsEntryZero)
 
 TEST_F(Timeline, PathPositionsOfTheFirstEntryAndTheOthers)
 {
-    EXPECT_NEAR(path_position(0, 29.58f), 8.0f, 1e-5);       // path 0, n 14, end 59.16
-    EXPECT_NEAR(path_position(24, 5.94f), 6.007f, 1e-3);     // path 13, n 6, end 128.12
+    // Paths of 15, 7 and 2 samples held in for paths 0, 13 and 4 (entries 0,
+    // 24 and 2), whatever the plans hold.
+    static const float values[15 * 3] = {};
+    static const int n14 = 14, n6 = 6, n1 = 1;
+    const CameraPath p14 = {PATH_SPLINE, &n14, values, values, values};
+    const CameraPath p6 = {PATH_SPLINE, &n6, values, values, values};
+    const CameraPath p1 = {PATH_SPLINE, &n1, values, values, values};
+    timeline_hold.paths[0] = &p14;
+    timeline_hold.paths[13] = &p6;
+    timeline_hold.paths[4] = &p1;
+    EXPECT_NEAR(path_position(0, 29.58f), 8.0f, 1e-5);       // n 14, end 59.16
+    EXPECT_NEAR(path_position(24, 5.94f), 6.007f, 1e-3);     // n 6, end 128.12
     EXPECT_EQ(path_position(5, 0.0f), 1.0f);                 // a new entry starts at sample 0
     EXPECT_NEAR(path_position(0, 59.16f), 15.0f, 1e-5);      // entry 0 reaches n + 1 at its end
-    EXPECT_NEAR(path_position(2, 3.79f), 2.0f, 1e-2);        // path 4 (n 1) passes n + 1 here
+    EXPECT_NEAR(path_position(2, 3.79f), 2.0f, 1e-2);        // n 1, end 68.24: passes n + 1 here
+    timeline_hold.paths[0] = timeline_hold.paths[13] = timeline_hold.paths[4] = nullptr;
 }
 
 TEST_F(Timeline, ShakeStrengthGrowsPerFrameAndCarriesOverBetweenWindows)
@@ -172,10 +177,9 @@ TEST_F(Timeline, CrossFadeDrawsBothCamerasIntoTheTargetsOverBlack)
     camera[0].weight = 0.25f;
     camera[1].weight = 0.75f;
     timeline.sync_index = 3;
-    sync_table[3].effect_flags = 0;
-    draw_entry_scene(crossfade, sync_table[3]);
+    draw_entry_scene(crossfade, 3);
     EXPECT_EQ(scene_calls[3], 2);
-    EXPECT_EQ(sync_table[3].effect_flags, 0x3000u);
+    EXPECT_EQ(timeline.added_flags[3], 0x3000u);
     EXPECT_EQ(post_layers[12].brightness, 0.25f);
     EXPECT_EQ(post_layers[13].brightness, 0.75f);
     EXPECT_EQ(post_layers[10].brightness, 0.25f);
@@ -186,7 +190,6 @@ TEST_F(Timeline, CrossFadeDrawsBothCamerasIntoTheTargetsOverBlack)
     glBindTexture(GL_TEXTURE_2D, RT_VIEW_B);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 512);
-    sync_table[3].effect_flags = 0;
     post_layers[10].brightness = 1.0f;
     post_layers[11].brightness = post_layers[12].brightness = post_layers[13].brightness = 0.0f;
 }
@@ -194,9 +197,9 @@ TEST_F(Timeline, CrossFadeDrawsBothCamerasIntoTheTargetsOverBlack)
 TEST_F(Timeline, ASplinePathDrawsStraightToTheScreen)
 {
     post_layers[10].brightness = 0.5f;
-    draw_entry_scene(camera_paths[0], sync_table[0]);
+    draw_entry_scene(camera_paths[0], 0);
     EXPECT_EQ(scene_calls[0], 1);
-    EXPECT_EQ(sync_table[0].effect_flags, 0u);
+    EXPECT_EQ(timeline.added_flags[0], 0u);
     EXPECT_EQ(post_layers[10].brightness, 1.0f);
 }
 

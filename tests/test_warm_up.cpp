@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/startup.h"
+#include "render/render_state.h"
 #include "core/frame.h"
 #include "core/gl.h"
 #include "render/fire.h"

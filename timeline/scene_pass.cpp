@@ -1,25 +1,21 @@
-// scene_pass.cpp -- clear, call the entry's scene, copy into a render target when asked
+// scene_pass.cpp -- clear, call a scene, copy into a render target when asked
 #include "timeline/scene_pass.h"
 
 #include "core/gl.h"
-#include "timeline/timeline.h"
 
-float scene_clear_colour[3] = {0.0f, 0.0f, 0.0f};
-bool scene_pixels_unseen = false;
-
-void scene_pass(unsigned texture)
+void scene_pass(SceneFn scene, unsigned texture)
 {
     if (texture != 0)
         glViewport(0, 0, RENDER_TARGET_SIZE, RENDER_TARGET_SIZE);
     else
-        glViewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
 
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     gl_texture_units_off();
 
-    sync_table[timeline.sync_index].scene();
+    scene();
     glFlush();
 
     if (texture == 0)

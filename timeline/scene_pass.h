@@ -1,11 +1,12 @@
 // scene_pass.h -- the one place a scene function is called, into the screen or a render target
 //
-// scene_pass(texture) sets the viewport (1024x768 for the screen, 512x512 for
-// a render target), clears with scene_clear_colour, switches texturing off on
-// both units (unit 0 left active), calls the current entry's SceneFn and,
-// for a render target, copies the lower-left 512x512 of the back buffer into
-// that texture name (GL_RGB, linear filters, modulate on the unit the scene
-// left active).
+// scene_pass(scene, texture) sets the viewport (the whole picture for the
+// screen, RENDER_TARGET_SIZE square for a render target), clears with
+// scene_clear_colour, switches texturing off on both units (unit 0 left
+// active), calls the scene (the frame driver passes the current entry's) and,
+// for a render target, copies the lower-left RENDER_TARGET_SIZE square of the
+// back buffer into that texture name (GL_RGB, linear filters, modulate on the
+// unit the scene left active). Call it with the camera's matrices set.
 //
 // A scene may write scene_clear_colour; the clear of the *next* pass uses it.
 #pragma once
@@ -14,4 +15,4 @@
 
 typedef void (*SceneFn)();   // draws one view with the camera's matrices already set
 
-void scene_pass(unsigned texture);    // texture 0 = the screen
+void scene_pass(SceneFn scene, unsigned texture);    // texture 0 = the screen

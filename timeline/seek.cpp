@@ -2,93 +2,55 @@
 #include "timeline/seek.h"
 
 #include <cmath>
-#include <cstring>
 
-#include "camera/camera.h"
 #include "core/clock.h"
 #include "core/frame.h"
 #include "core/gl.h"
-#include "core/random.h"
-#include "render/fire.h"
-#include "render/intro.h"
-#include "render/post.h"
+#include "timeline/carried.h"
 #include "timeline/timeline.h"
 
 SeekState seek = {-1, 0, {false, false}, {-1, -1}, 0};
-
-// Everything a frame carries to the next, outside GL.
-struct CarriedState {
-    TimelineState timeline;
-    FrameTimes frame_times;
-    uint32_t random_state;
-    CameraState camera[2];
-    FireState fire;
-    IntroTitle intro_title;
-    float scene_clear_colour[3];
-    PostLayer post_layers[POST_LAYER_COUNT];
-    uint32_t effect_flags[SYNC_ENTRY_COUNT];
-    float projection[16];
-    float modelview[16];
-};
 
 static CarriedState saved_states[2];
 
 static uint32_t read_walk_ticks() { return seek.walk_ticks; }
 
-static void save_carried(CarriedState &s)
-{
-    s.timeline = timeline;
-    s.frame_times = frame_times;
-    s.random_state = random_state;
-    memcpy(s.camera, camera, sizeof s.camera);
-    s.fire = fire;
-    s.intro_title = intro_title;
-    memcpy(s.scene_clear_colour, scene_clear_colour, sizeof s.scene_clear_colour);
-    memcpy(s.post_layers, post_layers, sizeof s.post_layers);
-    for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
-        s.effect_flags[i] = sync_table[i].effect_flags;
-    glGetFloatv(GL_PROJECTION_MATRIX, s.projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, s.modelview);
-}
-
-static void restore_carried(const CarriedState &s)
-{
-    timeline = s.timeline;
-    frame_times = s.frame_times;
-    random_state = s.random_state;
-    memcpy(camera, s.camera, sizeof s.camera);
-    fire = s.fire;
-    intro_title = s.intro_title;
-    memcpy(scene_clear_colour, s.scene_clear_colour, sizeof scene_clear_colour);
-    memcpy(post_layers, s.post_layers, sizeof post_layers);
-    for (int i = 0; i < SYNC_ENTRY_COUNT; i++)
-        sync_table[i].effect_flags = s.effect_flags[i];
-}
-
-// GL's own state goes on its attribute stacks, one level per slot; the
-// matrices (which those stacks leave out) are loaded back by hand after the
-// pop, since the pop restores the matrix mode.
-static void gl_push_state()
-{
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-}
-
-static void gl_pop_state()
-{
-    glPopClientAttrib();
-    glPopAttrib();
-}
-
-static void gl_load_matrices(const CarriedState &s)
+// Runs op (glPushMatrix or glPopMatrix) on the projection and the modelview
+// stack; the matrix mode stays as it was.
+static void on_matrix_stacks(void (*op)())
 {
     GLint mode = GL_MODELVIEW;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(s.projection);
+    op();
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(s.modelview);
+    op();
     glMatrixMode(static_cast<GLenum>(mode));
+}
+
+// One level on each of GL's stacks per saved slot.
+static void gl_push_state()
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    on_matrix_stacks(glPushMatrix);
+}
+
+static void gl_pop_state()
+{
+    on_matrix_stacks(glPopMatrix);
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+// Room on the projection stack, the shallowest GL has, for one saved state
+// more and for one level that author mode's overlay pushes above it.
+static bool gl_stacks_have_room()
+{
+    GLint depth = 0, most = 0;
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+    glGetIntegerv(GL_MAX_PROJECTION_STACK_DEPTH, &most);
+    return depth + 2 <= most;
 }
 
 static void drop_mark()
@@ -98,19 +60,16 @@ static void drop_mark()
     seek.saved[SEEK_MARK] = false;
 }
 
-void seek_save(SeekSlot slot)
+bool seek_save(SeekSlot slot)
 {
-    if (slot == SEEK_START) {
-        drop_mark();
-        if (seek.saved[SEEK_START])
-            gl_pop_state();
-    } else {
-        drop_mark();
-    }
-    save_carried(saved_states[slot]);
+    bool free = slot == SEEK_START ? !seek.saved[SEEK_START] : seek.saved[SEEK_START] && !seek.saved[SEEK_MARK];
+    if (!free || !gl_stacks_have_room())
+        return false;
+    carried_save(saved_states[slot]);
     gl_push_state();
     seek.saved[slot] = true;
     seek.saved_tick_ms[slot] = seek.last_tick_ms;
+    return true;
 }
 
 bool seek_restore(SeekSlot slot)
@@ -122,8 +81,7 @@ bool seek_restore(SeekSlot slot)
     // Popping gives the saved GL state back; pushing it again keeps it saved.
     gl_pop_state();
     gl_push_state();
-    restore_carried(saved_states[slot]);
-    gl_load_matrices(saved_states[slot]);
+    carried_restore(saved_states[slot]);
     seek.last_tick_ms = seek.saved_tick_ms[slot];
     return true;
 }

@@ -1,33 +1,41 @@
 // seek.h -- getting the show to a time: the walk there, and the saved states it starts from
 //
-// The frame driver leaves at most one entry per frame, and much of what a frame
-// draws depends on the frames before it: sync_index, entry_start,
-// shake_amount, the random generator, the GL state (the intro's first flash
-// turns face culling off for good), scene_clear_colour, the intro's title word
-// and the fire simulation. The only way to a time is therefore to run the
-// show there, and the only way back is to a saved state.
+// The frame driver leaves at most one entry per frame, and much of what a
+// frame draws depends on the frames before it (carried.h). The only way to a
+// time is therefore to run the show there, and the only way back is to a
+// saved state.
 //
 // The walk. seek_walk(shot_ms, fps, preroll) runs the show from the last frame
 // it ran (seek.last_tick_ms) up to, not including, shot_ms, at fps frames per
 // second on the frame grid of the shot (shot - j / fps for j = ..., 2, 1).
 // Frames more than `preroll` seconds before the shot go through the real
 // run_frame and the real scenes inside a 1x1 scissor box, so they fill almost
-// no pixels yet leave every piece of state above exactly where a full run at
+// no pixels yet leave everything a frame carries exactly where a full run at
 // that frame rate leaves it (scenes may leave out pure pixel work in them, see
-// scene_pixels_unseen); the last `preroll` seconds are drawn in full
-// (into the back buffer, which the caller then draws over). While a walk frame
-// runs, the clock reads the frame's time; the clock's tick source is given back
+// scene_pixels_unseen); the last `preroll` seconds are drawn in full (into the
+// back buffer, which the caller then draws over). While a walk frame runs,
+// the clock reads the frame's time; the clock's tick source is given back
 // afterwards. The capture tool's lead-in and author mode's jumps both walk.
 //
 // Saved states. seek_save(SEEK_START) right after start-up (nothing drawn,
 // clock at 0) keeps the state a full run begins with; seek_restore(SEEK_START)
-// puts every piece of carried state back to it, GL state included (kept on
-// GL's attribute stacks, so nothing else may leave a push open across frames).
-// SEEK_MARK is a second slot above it, for a point that is returned to often
-// (author mode's loop start); restoring or saving the start drops the mark.
+// puts all of it back: the CarriedState record, and GL's own state kept on
+// GL's stacks (the attribute stacks, and the projection and modelview matrix
+// stacks, which also keep how GL built each matrix: a matrix loaded by value
+// is inverted by other arithmetic than one built by rotations and
+// translations, and the chrome's sphere map would come out a level apart).
+// Nothing else may therefore leave a push open across frames. SEEK_MARK is a
+// second slot above the start, for a point that is returned to often (author
+// mode's loop start); restoring the start drops the mark.
 //
-// Failure: seek_walk returns false when the show's end passed during the walk
-// (run_frame then posted its quit request, as a full run would).
+// Failures: seek_save returns false, nothing changed, when the slot cannot be
+// taken: the start is already kept, the mark is asked for without a start or
+// while one is kept (restore the start first), or GL's projection stack has
+// no room for one level more and one above it (author mode's overlay pushes
+// one; Mesa's stacks are 32 deep). seek_restore returns false,
+// nothing changed, for a slot that holds nothing. seek_walk returns false when
+// the show's end passed during the walk (run_frame then posted its quit
+// request, as a full run would).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +56,5 @@ extern SeekState seek;
 bool seek_walk_frame(int64_t tick_ms, bool scenes_on);
 bool seek_walk(int64_t shot_ms, double fps, double preroll);
 
-void seek_save(SeekSlot slot);
-// Needs the slot saved; false (nothing changed) when it is not.
+bool seek_save(SeekSlot slot);
 bool seek_restore(SeekSlot slot);

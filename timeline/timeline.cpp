@@ -1,24 +1,47 @@
 // timeline.cpp -- the frame driver: entries, camera path, shakes, scene passes, post layers, flashes
 #include "timeline/timeline.h"
 
+#include "camera/camera.h"
+#include "camera/freefly.h"
+#include "core/clock.h"
 #include "core/gl.h"
 #include "core/platform.h"
-#include "camera/camera.h"
-#include "camera/path.h"
 #include "render/post.h"
-#include "core/clock.h"
 
 TimelineState timeline = {};
-FrameTimes frame_times = {};
 TimelineHold timeline_hold = {};
+
+// Entry 0 spreads its path over the whole entry: n samples over end_time
+// seconds from time 0. Every later entry plays its path this many times as
+// fast, n samples over end_time / 18 s. Since end_time is the entry's absolute
+// end, not its length, a whole path lasts 3.3 s in an entry that ends at 60 s
+// and 17.7 s in one that ends at 319 s; short entries cut their path off.
+static const float PATH_SPEED_AFTER_INTRO = 18.0f;
 
 // What the frame draws for a free camera: one pass, as for a spline path.
 static const CameraPath free_camera_drawing = {PATH_SPLINE, nullptr, nullptr, nullptr, nullptr};
 
+void timeline_start() { entry_restart = restart_entry_clock; }
+
+const SyncEntry &timeline_entry(int entry_index)
+{
+    return timeline_hold.script != nullptr ? timeline_hold.script[entry_index] : sync_table[entry_index];
+}
+
+const char *scene_name(int entry_index)
+{
+    SceneFn scene = timeline_entry(entry_index).scene;
+    for (const SceneName &known : scene_names) {
+        if (known.scene == scene)
+            return known.name;
+    }
+    return "scene_?";
+}
+
 const CameraPath &timeline_path(int entry_index)
 {
-    int index = sync_table[entry_index].path_index & 0xFF;
-    if (index < TIMELINE_PATH_SLOTS && timeline_hold.paths[index] != nullptr)
+    int index = timeline_entry(entry_index).path_index & 0xFF;
+    if (index < CAMERA_PATH_COUNT && timeline_hold.paths[index] != nullptr)
         return *timeline_hold.paths[index];
     return camera_paths[index];
 }
@@ -35,13 +58,13 @@ void restart_entry_clock()
 
 float path_position(int entry_index, float entry_time)
 {
-    const SyncEntry &entry = sync_table[entry_index];
+    const SyncEntry &entry = timeline_entry(entry_index);
     const CameraPath &path = timeline_path(entry_index);
     float n = static_cast<float>(*path.num_recs);
     float rate = n / entry.end_time;
     if (entry_index == 0)
         return rate * entry_time + 1.0f;
-    float scaled = entry_time * 18.0f;
+    float scaled = entry_time * PATH_SPEED_AFTER_INTRO;
     return scaled * rate + 1.0f;
 }
 
@@ -59,18 +82,19 @@ static bool window_open(const EffectWindow &window, float t)
     return window.start <= t && t <= window.end;
 }
 
-void draw_entry_scene(const CameraPath &path, SyncEntry &entry)
+void draw_entry_scene(const CameraPath &path, int entry_index)
 {
+    SceneFn scene = timeline_entry(entry_index).scene;
     if (path.kind == PATH_SPLINE) {
         camera_apply(camera[0]);
-        scene_pass(0);
+        scene_pass(scene, 0);
         post_layers[POST_LAYER_WHITE_A].brightness = 1.0f;
     } else if (path.kind == PATH_CROSSFADE) {
         camera_apply(camera[0]);
-        scene_pass(RT_VIEW_A);
-        entry.effect_flags |= POST_MASK_CROSSFADE;
+        scene_pass(scene, RT_VIEW_A);
+        timeline.added_flags[entry_index] |= POST_MASK_CROSSFADE;
         camera_apply(camera[1]);
-        scene_pass(RT_VIEW_B);
+        scene_pass(scene, RT_VIEW_B);
         post_layers[POST_LAYER_VIEW_A].brightness = camera[0].weight;
         post_layers[POST_LAYER_VIEW_B].brightness = camera[1].weight;
         post_layers[POST_LAYER_WHITE_A].brightness = camera[0].weight;
@@ -88,7 +112,7 @@ void run_frame()
     frame_times.absolute_time = static_cast<float>(clock_seconds());
 
     // 2. Advance by at most one entry per frame.
-    if (frame_times.absolute_time > sync_table[timeline.sync_index].end_time) {
+    if (frame_times.absolute_time > timeline_entry(timeline.sync_index).end_time) {
         timeline.sync_index += 1;
         timeline.entry_start = timeline.entry_start + frame_times.entry_time;
         frame_times.entry_time = 0.0f;
@@ -99,7 +123,7 @@ void run_frame()
     }
 
     // 3. Camera path.
-    SyncEntry &entry = sync_table[timeline.sync_index];
+    const SyncEntry &entry = timeline_entry(timeline.sync_index);
     const CameraPath &path = timeline_path(timeline.sync_index);
     CameraState steered = camera[0];
     if (timeline_hold.camera_free)
@@ -120,14 +144,14 @@ void run_frame()
     }
 
     // 5. Scene: straight to the screen, or both cameras into the render targets.
-    draw_entry_scene(timeline_hold.camera_free ? free_camera_drawing : path, entry);
+    draw_entry_scene(timeline_hold.camera_free ? free_camera_drawing : path, timeline.sync_index);
     if (timeline_hold.camera_free) {
         camera[0] = steered;   // the shake was for this picture only
         quat_from_euler(camera[0].angles, camera[0].orientation);
     }
 
     // 6. Post layers of the entry.
-    draw_post_layers(post_layers, entry.effect_flags);
+    draw_post_layers(post_layers, entry.effect_flags | timeline.added_flags[timeline.sync_index]);
 
     // 7. White flashes inside open flash windows.
     for (const EffectWindow &window : effect_windows) {

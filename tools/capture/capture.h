@@ -22,16 +22,11 @@
 // A range holds round(fps * (end - start)) frames.
 //
 // Getting to the start. The frame driver leaves at most one entry per frame,
-// so the timeline has to be walked to the start time. The tool runs the show
-// at the capture's own frame rate from clock time 0 on the frame grid of the
-// first shot (shot - j / fps for j = ..., 2, 1): frames more than `preroll`
-// seconds before the shot go through the real run_frame and the real scenes
-// inside a 1x1 scissor box, so they fill almost no pixels yet leave
-// everything the show carries from frame to frame -- sync_index, entry_start,
-// shake_amount, the random generator, the GL state (the intro's first flash
-// turns face culling off for good), scene_clear_colour, the intro's title word,
-// the fire simulation -- exactly where a full run at that rate leaves it. The
-// last `preroll` seconds are drawn in full and not written.
+// so the timeline has to be walked to the start time: lead_in runs the
+// engine's walk (timeline/seek.h) at the capture's own frame rate from clock
+// time 0 on the frame grid of the first shot, which leaves everything a frame
+// carries (timeline/carried.h) exactly where a full run at that rate leaves
+// it. The last `preroll` seconds are drawn in full and not written.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +34,6 @@
 #include <vector>
 
 #include "core/frame.h"
-
-enum { FRAME_WIDTH = SCREEN_WIDTH, FRAME_HEIGHT = SCREEN_HEIGHT };   // the show's screen
 
 struct CaptureOptions {
     std::string run_dir;       // working directory of the show ("." by default)
@@ -57,8 +50,6 @@ struct CaptureOptions {
     bool help = false;
 };
 
-// The show's length: the end time of the last timeline entry, s.
-double show_length();
 // The number of frames of a range: round(fps * (end - start)).
 int64_t frame_count(double start, double end, double fps);
 // The virtual tick, ms after the clock's zero, of frame k of a range.
@@ -109,11 +100,11 @@ void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image);
 // The show, opened and driven.
 bool capture_open(const CaptureOptions &options, std::string *error);
 void capture_close();
-// Name of an entry's scene function, e.g. "scene_fire" ("scene_?" if unknown).
-const char *scene_name(int entry);
 
-// One drawn frame. Returns false when the show posted its quit request during
-// this frame (the main loop would never present it).
+// One frame drawn in full at tick_ms, as the main loop draws it (the free-fly
+// step, then run_frame), finished with glFinish. Returns false when the show
+// posted its quit request during this frame (the main loop would never
+// present it).
 struct FrameInfo {
     int64_t tick_ms;      // clock reading of the frame, ms
     int entry;            // timeline.sync_index after run_frame
@@ -121,7 +112,7 @@ struct FrameInfo {
     double cpu_ms;        // the same span: main thread's CPU + the busiest other thread's CPU, ms
     float clear[3];       // the clear colour the scene pass used
 };
-bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info);
+bool draw_frame(int64_t tick_ms, FrameInfo *info);
 // Walks the show up to (not including) shot_ms as described above.
 bool lead_in(int64_t shot_ms, double fps, double preroll);
 
@@ -178,8 +169,8 @@ void progress_step(int64_t done);
 void progress_end(bool succeeded);
 
 // Contact sheet: labelled thumbnails of the middle of each entry.
-enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = FRAME_WIDTH / THUMB_SCALE,
-       THUMB_HEIGHT = FRAME_HEIGHT / THUMB_SCALE, SHEET_GAP = 8, LABEL_HEIGHT = 34 };
+enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = PICTURE_WIDTH / THUMB_SCALE,
+       THUMB_HEIGHT = PICTURE_HEIGHT / THUMB_SCALE, SHEET_GAP = 8, LABEL_HEIGHT = 34 };
 void sheet_geometry(int cells, int *width, int *height);
 // The top-left corner of cell i (its thumbnail; the label sits below it).
 void sheet_cell_origin(int i, int *x, int *y);

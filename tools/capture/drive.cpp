@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/display.h"
+#include "app/startup.h"
 #include "core/gl.h"
 #include "core/platform.h"
 #include "camera/freefly.h"
@@ -20,22 +21,9 @@
 #include "timeline/timeline.h"
 #include "tools/capture/capture.h"
 
-static_assert(int(PICTURE_WIDTH) == int(FRAME_WIDTH) && int(PICTURE_HEIGHT) == int(FRAME_HEIGHT),
-              "the capture reads the show's own picture");
-
 static uint32_t virtual_ticks = 0;   // ms; what the show's clock reads
 
 static uint32_t read_virtual_ticks() { return virtual_ticks; }
-
-const char *scene_name(int entry)
-{
-    SceneFn fn = sync_table[entry].scene;
-    for (const SceneName &known : scene_names) {
-        if (known.scene == fn)
-            return known.name;
-    }
-    return "scene_?";
-}
 
 // Takes every quit request waiting in the event queue; true when there was one.
 static bool quit_requested()
@@ -60,7 +48,7 @@ bool capture_open(const CaptureOptions &options, std::string *error)
     }
     virtual_ticks = 0;
     clock_set_source(read_virtual_ticks);
-    if (!create_display()) {
+    if (!create_display(init_demo)) {
         *error = "the offscreen display could not be opened (reason above)";
         return false;
     }
@@ -96,19 +84,11 @@ void capture_close()
     SDL_Quit();
 }
 
-bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
+bool draw_frame(int64_t tick_ms, FrameInfo *info)
 {
     virtual_ticks = clock_zero + static_cast<uint32_t>(tick_ms);
     info->tick_ms = tick_ms;
     memcpy(info->clear, scene_clear_colour, sizeof info->clear);
-
-    // A lead-in frame runs every scene for real, so the GL state, the clear
-    // colour, the intro's title word and the fire evolve exactly as in a full
-    // run; the 1x1 scissor box only keeps it from filling pixels.
-    if (!scenes_on) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
 
     // As the main loop does it, minus the present: the frame stays in the picture.
     ThreadCpuSample cpu0, cpu1;
@@ -116,16 +96,12 @@ bool draw_frame(int64_t tick_ms, bool scenes_on, FrameInfo *info)
     auto t0 = std::chrono::steady_clock::now();
     freefly_update();
     run_frame();
-    if (scenes_on)
-        glFinish();
+    glFinish();
     auto t1 = std::chrono::steady_clock::now();
     thread_cpu_sample(&cpu1);
     info->render_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
     info->cpu_ms = thread_cpu_critical_ms(cpu0, cpu1);
     info->entry = timeline.sync_index;
-
-    if (!scenes_on)
-        glDisable(GL_SCISSOR_TEST);
     seek.last_tick_ms = tick_ms;
     return !quit_requested();
 }

@@ -29,7 +29,7 @@ void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image)
 
 void read_frame(Image *image)
 {
-    static std::vector<uint8_t> bottom_up(static_cast<size_t>(FRAME_WIDTH) * FRAME_HEIGHT * 3);
+    static std::vector<uint8_t> bottom_up(static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT * 3);
     glFinish();
     // The show draws into its 1024x768 picture framebuffer; a bare window
     // (the fire study's) draws into its back buffer.
@@ -37,8 +37,8 @@ void read_frame(Image *image)
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
     glReadBuffer(framebuffer != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, FRAME_WIDTH, FRAME_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
-    flip_rows(bottom_up.data(), FRAME_WIDTH, FRAME_HEIGHT, image);
+    glReadPixels(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
+    flip_rows(bottom_up.data(), PICTURE_WIDTH, PICTURE_HEIGHT, image);
 }
 
 double drawn_share(const Image &image, const float clear[3])

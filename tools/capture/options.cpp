@@ -10,8 +10,6 @@
 #include "tools/capture/capture.h"
 #include "timeline/timeline.h"
 
-double show_length() { return sync_table[SYNC_ENTRY_COUNT - 1].end_time; }
-
 int64_t frame_count(double start, double end, double fps) { return llround(fps * (end - start)); }
 
 int64_t frame_tick(int64_t start_ms, int64_t k, double fps)
@@ -59,9 +57,8 @@ void print_help()
         "Getting to a start time: the frame driver leaves at most one entry per frame, so\n"
         "the show is run at the capture rate from time 0. Up to the pre-roll the real\n"
         "scenes draw inside a 1x1 scissor box, so everything the show carries from frame\n"
-        "to frame (the entry, the shake strength, the random generator, the GL state, the\n"
-        "clear colour, the title word, the fire simulation) is exactly where a full run at\n"
-        "that rate leaves it.\n"
+        "to frame (the engine's timeline/carried.h) is exactly where a full run at that\n"
+        "rate leaves it.\n"
         "\n"
         "Examples (from the build folder):\n"
         "  tools/capture/capture --run-dir run --video show.mp4\n"
@@ -70,7 +67,7 @@ void print_help()
         "\n"
         "Bad arguments and outputs that cannot be written end the tool with one line on\n"
         "standard error and exit status 2; a failure during the run exits with status 1.\n",
-        show_length());
+        SHOW_SECONDS);
 }
 
 static bool parse_number(const char *name, const char *text, double *out, std::string *error)
@@ -177,7 +174,6 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
         return true;
 
     char text[160];
-    double length = show_length();
     if (!(o.fps > 0.0 && o.fps <= 1000.0)) {
         snprintf(text, sizeof text, "--fps must be above 0 and at most 1000 (the clock counts milliseconds), got %g", o.fps);
         *error = text;
@@ -198,9 +194,9 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
         return false;
     }
     if (!end_given)
-        o.end = length;
-    if (o.start < 0.0 || o.start >= length) {
-        snprintf(text, sizeof text, "--start must lie in 0..%.2f s, got %g", length, o.start);
+        o.end = SHOW_SECONDS;
+    if (o.start < 0.0 || o.start >= SHOW_SECONDS) {
+        snprintf(text, sizeof text, "--start must lie in 0..%.2f s, got %g", SHOW_SECONDS, o.start);
         *error = text;
         return false;
     }
@@ -209,8 +205,8 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
         *error = text;
         return false;
     }
-    if (o.end > length + 1e-6) {
-        snprintf(text, sizeof text, "--end %g is past the end of the show (%.2f s)", o.end, length);
+    if (o.end > SHOW_SECONDS + 1e-6) {
+        snprintf(text, sizeof text, "--end %g is past the end of the show (%.2f s)", o.end, SHOW_SECONDS);
         *error = text;
         return false;
     }

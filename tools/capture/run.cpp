@@ -31,7 +31,7 @@ bool run_range(const CaptureOptions &o, std::string *error)
     progress_begin("capture", frames, o.quiet);
     int64_t k = 0, written = 0;
     for (; k < frames && ok; k++) {
-        if (!draw_frame(frame_tick(start_ms, k, o.fps), true, &info)) {
+        if (!draw_frame(frame_tick(start_ms, k, o.fps), &info)) {
             fprintf(stderr, "capture: the show ended at %.3f s; %lld of %lld frames drawn\n",
                     static_cast<double>(info.tick_ms) / 1000.0, static_cast<long long>(k),
                     static_cast<long long>(frames));
@@ -82,7 +82,7 @@ bool run_sheet(const CaptureOptions &o, std::string *error)
         double begin = e == 0 ? 0.0 : sync_table[e - 1].end_time;
         double end = sync_table[e].end_time;
         int64_t shot_ms = llround((begin + end) * 0.5 * 1000.0);
-        if (!lead_in(shot_ms, o.fps, o.preroll) || !draw_frame(shot_ms, true, &info)) {
+        if (!lead_in(shot_ms, o.fps, o.preroll) || !draw_frame(shot_ms, &info)) {
             *error = "the show ended before the contact sheet was complete";
             progress_end(false);
             return false;

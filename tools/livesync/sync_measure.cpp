@@ -133,7 +133,7 @@ static void report_silences(const Sound &recorded, const Sound &music, double or
 static void measure_cuts(const std::vector<Frame> &frames, const Sound &recorded, const Sound &track,
                          const std::vector<double> &expected, const std::vector<double> &seen, double chain_ms)
 {
-    const double LAST_MINUTE_S = 319.44 - 60.0;
+    const double LAST_MINUTE_S = SHOW_SECONDS - 60.0;
     double origin = picture_origin(expected, seen);
     if (origin < -1e8) {
         printf("cuts: no flash paired, so no show time on the recording\n");
@@ -203,7 +203,7 @@ int main(int argc, char **argv)
             fprintf(stderr, "sync_measure: --end needs --music\n");
             return 2;
         }
-        const double show_end = 319.44;
+        const double show_end = SHOW_SECONDS;
         double at = music_position_at_cut(recorded, track, 8.0);
         if (at < 0) {
             printf("end: no sound recorded\n");

@@ -15,9 +15,10 @@
 
 #include <vector>
 
+#include "core/frame.h"
 #include "tools/synth/voices.h"
 
-constexpr double SHOW_END_S = 319.44;     // the show's last cut
+constexpr double SHOW_END_S = SHOW_SECONDS;   // the show's last cut
 constexpr double TAIL_S = 1.0;            // the final chord fades out after it
 constexpr double RENDER_S = SHOW_END_S + TAIL_S;
 constexpr double BEAT_S = 20302.0 / 44100.0;   // 0.46036 s, 130.33 beats per minute

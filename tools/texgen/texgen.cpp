@@ -123,12 +123,12 @@ int main(int argc, char **argv)
         unsigned name;
         void (*make)(Picture &);
     } jobs[] = {
-        {TEXTURE_TEX5,   make_chrome_sky},
-        {TEXTURE_TEX6,   make_sunset_sky},
-        {TEXTURE_TEX7,   make_flash_burst},
-        {TEXTURE_CUBE_1, make_cube_mosaic},
-        {TEXTURE_CUBE_2, make_ember_field},
-        {TEXTURE_CUBE_3, make_cube_cluster},
+        {TEXTURE_CHROME_SKY,      make_chrome_sky},
+        {TEXTURE_TITLE_SKY,       make_sunset_sky},
+        {TEXTURE_FLASH_BURST,     make_flash_burst},
+        {TEXTURE_FLASH_PATTERN_1, make_cube_mosaic},
+        {TEXTURE_FLASH_PATTERN_2, make_ember_field},
+        {TEXTURE_FLASH_PATTERN_3, make_cube_cluster},
     };
     static_assert(std::size(jobs) == TEXTURE_SET_SIZE);
     for (const Job &job : jobs) {

@@ -1,14 +1,15 @@
 // author_plans.cpp -- author mode's plans on disk: live reload of data/paths/*.txt and the W writer
+#include "author/author.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include "app/author.h"
 #include "camera/freefly.h"
 #include "camera/path.h"
+#include "camera/plan.h"
+#include "core/durable.h"
 #include "timeline/timeline.h"
 
 #ifndef DOVE_SOURCE_TREE
@@ -18,10 +19,10 @@
 // Plans read while the show runs, one slot per path; a slot plays once its
 // plan has been read since start.
 static PathPlan plan_scratch;
-static PathPlan loaded_plans[AUTHOR_PLAN_COUNT];
-static int loaded_n[AUTHOR_PLAN_COUNT];
-static CameraPath loaded_paths[AUTHOR_PLAN_COUNT];
-static bool loaded[AUTHOR_PLAN_COUNT];
+static PathPlan loaded_plans[CAMERA_PATH_COUNT];
+static int loaded_n[CAMERA_PATH_COUNT];
+static CameraPath loaded_paths[CAMERA_PATH_COUNT];
+static bool loaded[CAMERA_PATH_COUNT];
 
 const char *author_default_source_dir() { return DOVE_SOURCE_TREE; }
 
@@ -52,7 +53,7 @@ static bool same_stamp(const PlanStamp &a, const PlanStamp &b)
 
 const CameraPath *author_plan_path(int slot)
 {
-    if (slot < 0 || slot >= AUTHOR_PLAN_COUNT || !loaded[slot])
+    if (slot < 0 || slot >= CAMERA_PATH_COUNT || !loaded[slot])
         return nullptr;
     return &loaded_paths[slot];
 }
@@ -60,7 +61,7 @@ const CameraPath *author_plan_path(int slot)
 void author_plans_start()
 {
     char name[AUTHOR_PATH_SIZE + 40];
-    for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
+    for (int slot = 0; slot < CAMERA_PATH_COUNT; slot++) {
         plan_file_name(slot, name, sizeof name);
         author.stamps[slot] = stamp_of(name);
         loaded[slot] = false;   // plans read before this start (another source tree) play no more
@@ -75,7 +76,7 @@ static void reload_plans()
     int errors = 0;
     int taken = 0;
     char first_error[PLAN_ERROR_SIZE] = "";
-    for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
+    for (int slot = 0; slot < CAMERA_PATH_COUNT; slot++) {
         plan_file_name(slot, name, sizeof name);
         if (!plan_read(name, &plan_scratch)) {
             if (errors == 0)
@@ -99,13 +100,10 @@ static void reload_plans()
     }
     author.reloads++;
     author.plan_errors = errors;
-    if (errors > 0) {
-        snprintf(author.notice, sizeof author.notice, "%s", first_error);
-        author.notice_is_error = true;
-    } else {
-        snprintf(author.notice, sizeof author.notice, "plans read again: %d paths", taken);
-        author.notice_is_error = false;
-    }
+    if (errors > 0)
+        author_notice(NOTICE_ERROR, "%s", first_error);   // each plan said its own line above
+    else
+        author_notice(0, "plans read again: %d paths", taken);
 }
 
 bool author_poll_plans(uint32_t now_ms)
@@ -115,7 +113,7 @@ bool author_poll_plans(uint32_t now_ms)
     author.next_poll_ms = now_ms + AUTHOR_POLL_MS;
     char name[AUTHOR_PATH_SIZE + 40];
     bool changed = false;
-    for (int slot = 0; slot < AUTHOR_PLAN_COUNT; slot++) {
+    for (int slot = 0; slot < CAMERA_PATH_COUNT; slot++) {
         plan_file_name(slot, name, sizeof name);
         PlanStamp stamp = stamp_of(name);
         if (!same_stamp(stamp, author.stamps[slot]))
@@ -131,96 +129,49 @@ bool author_poll_plans(uint32_t now_ms)
     return true;
 }
 
-static int refuse(const char *why)
+// Writes the plan text: a heading, then each row as an aim line (the eye is
+// -position), every float with nine significant digits, which reads back as
+// the very same float.
+static void write_plan(FILE *file, int path_index, const Recorder &r)
 {
-    snprintf(author.notice, sizeof author.notice, "W: %.300s", why);
-    author.notice_is_error = true;
-    fprintf(stderr, "demo_dove: %s\n", author.notice);
-    return 0;
+    fprintf(file, "# path %02d: %d samples recorded in author mode on entry %d; eye, angles (radians), fov (degrees)\n",
+            path_index, r.num_recs + 1, timeline.sync_index);
+    for (int k = 0; k <= r.num_recs; k++) {
+        fprintf(file, "aim %.9g %.9g %.9g  %.9g %.9g %.9g  %.9g\n",
+                static_cast<double>(0.0f - r.rec_campos[k][0]), static_cast<double>(0.0f - r.rec_campos[k][1]),
+                static_cast<double>(0.0f - r.rec_campos[k][2]), static_cast<double>(r.rec_camang[k][0]),
+                static_cast<double>(r.rec_camang[k][1]), static_cast<double>(r.rec_camang[k][2]),
+                static_cast<double>(r.rec_cam_fov[k]));
+    }
 }
-
-// Writes text to file_name whole or not at all: a temporary file beside it,
-// flushed to the disk, then renamed over it.
-static int replace_file(const char *file_name, const char *folder, const char *text, size_t length)
-{
-    char temp_name[AUTHOR_PATH_SIZE + 48];
-    snprintf(temp_name, sizeof temp_name, "%s.tmp", file_name);
-    int fd = open(temp_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return 0;
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = write(fd, text + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == length && fsync(fd) == 0;
-    int reason = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        reason = errno;
-    }
-    if (ok && rename(temp_name, file_name) != 0) {
-        ok = false;
-        reason = errno;
-    }
-    if (!ok) {
-        unlink(temp_name);
-        errno = reason;
-        return 0;
-    }
-    // The rename itself reaches the disk with the folder.
-    int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return 1;
-}
-
-// Up to 500 samples of about 110 characters, and the heading.
-static char plan_text[MAX_RECS * 128 + 512];
 
 int author_write_plan(int path_index)
 {
     const Recorder &r = recorder;
-    if (r.num_recs < 0)
-        return refuse("nothing recorded yet; no plan written");
+    const int said = NOTICE_ERROR | NOTICE_ECHO;
+    if (r.num_recs < 0) {
+        author_notice(said, "W: nothing recorded yet; no plan written");
+        return 0;
+    }
     char folder[AUTHOR_PATH_SIZE + 16];
     snprintf(folder, sizeof folder, "%s/data/paths", author.source_dir);
     struct stat info;
     if (author.source_dir[0] == '\0' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
-        char why[2 * AUTHOR_PATH_SIZE + 160];
-        snprintf(why, sizeof why, "no source tree at '%s' (no data/paths there); no plan written",
-                 author.source_dir);
-        return refuse(why);
-    }
-    // Each row as an aim line: the eye is -position, every float printed with
-    // nine significant digits, which reads back as the very same float.
-    size_t used = static_cast<size_t>(snprintf(plan_text, sizeof plan_text,
-        "# path %02d: %d samples recorded in author mode on entry %d; eye, angles (radians), fov (degrees)\n",
-        path_index, r.num_recs + 1, timeline.sync_index));
-    for (int k = 0; k <= r.num_recs; k++) {
-        used += static_cast<size_t>(snprintf(plan_text + used, sizeof plan_text - used,
-            "aim %.9g %.9g %.9g  %.9g %.9g %.9g  %.9g\n",
-            static_cast<double>(0.0f - r.rec_campos[k][0]), static_cast<double>(0.0f - r.rec_campos[k][1]),
-            static_cast<double>(0.0f - r.rec_campos[k][2]), static_cast<double>(r.rec_camang[k][0]),
-            static_cast<double>(r.rec_camang[k][1]), static_cast<double>(r.rec_camang[k][2]),
-            static_cast<double>(r.rec_cam_fov[k])));
+        author_notice(said, "W: no source tree at '%.200s' (no data/paths there); no plan written", author.source_dir);
+        return 0;
     }
     char file_name[AUTHOR_PATH_SIZE + 40];
     plan_file_name(path_index, file_name, sizeof file_name);
-    if (!replace_file(file_name, folder, plan_text, used)) {
-        char why[2 * AUTHOR_PATH_SIZE + 160];
-        snprintf(why, sizeof why, "cannot write %s (%s); no plan written", file_name, strerror(errno));
-        return refuse(why);
+    DurableFile out;
+    bool written = durable_begin(&out, file_name);
+    if (written) {
+        write_plan(out.file, path_index, r);
+        written = durable_commit(&out);
     }
-    snprintf(author.notice, sizeof author.notice, "W: %d samples written to data/paths/path_%02d.txt",
-             r.num_recs + 1, path_index);
-    author.notice_is_error = false;
-    fprintf(stderr, "demo_dove: %s\n", author.notice);
+    if (!written) {
+        author_notice(said, "W: cannot write %.200s (%s); no plan written", file_name, strerror(errno));
+        return 0;
+    }
+    author_notice(NOTICE_ECHO, "W: %d samples written to data/paths/path_%02d.txt", r.num_recs + 1, path_index);
     return 1;
 }

@@ -4,9 +4,11 @@
 // --author nothing here runs and the show is exactly the show.
 //
 // Call order (the main loop does this):
-//   author_start(options)   once, after create_display (start-up done, clock at 0):
+//   author_start(entry, at) once, after create_display (start-up done, clock at 0):
 //                           saves the start state, takes over the clock's tick
-//                           source and lands on the entry or time asked for
+//                           source and lands on the time `at` (s) when it is
+//                           0 or more, else on the first frame of `entry`
+//                           (entry 0 when negative)
 //   each frame turn, after the buffer swap:
 //     draw = author_before_frame()    keys, clock, live reload, loop; false while paused
 //     if draw: freefly_update(), run_frame()
@@ -56,6 +58,10 @@
 // plan that does not read keeps the path that was playing; its error line is
 // shown in the overlay and printed on standard error.
 //
+// The notice. One line under the status line says the last thing author mode
+// had to say (a landing that ran past the show's end, a preview or W refused,
+// a plan written, plans read again or not). author_notice() alone writes it.
+//
 // Failures never stop the show: W refuses with one line (overlay and standard
 // error) when nothing is recorded, when the source tree is not there, or when
 // the file cannot be written, and leaves any existing plan untouched.
@@ -63,13 +69,10 @@
 
 #include <cstdint>
 
-#include "camera/plan.h"
+#include "camera/path.h"
 #include "core/clock.h"
 
-struct ShowOptions;
-struct CameraPath;
-
-enum { AUTHOR_POLL_MS = 250, AUTHOR_PLAN_COUNT = 29, AUTHOR_TEXT_SIZE = 320, AUTHOR_PATH_SIZE = 512 };
+enum { AUTHOR_POLL_MS = 250, AUTHOR_TEXT_SIZE = 320, AUTHOR_PATH_SIZE = 512 };
 
 // Author mode's virtual-key codes beside those of core/keys.h.
 enum AuthorKey {
@@ -109,11 +112,11 @@ struct AuthorState {
     int jumps;                // jumps done
     char source_dir[AUTHOR_PATH_SIZE];   // the source tree; "" when unknown
     uint32_t next_poll_ms;    // wall ms of the next look at the plans
-    PlanStamp stamps[AUTHOR_PLAN_COUNT];
+    PlanStamp stamps[CAMERA_PATH_COUNT];
     int reloads;              // times the plans were read again
     int plan_errors;          // plans that did not read in the last reload
     uint32_t last_reload_ms;  // wall ms of the last reload
-    char notice[AUTHOR_TEXT_SIZE];        // last message for the overlay
+    char notice[AUTHOR_TEXT_SIZE];   // the notice line; written by author_notice only
     bool notice_is_error;
 };
 extern AuthorState author;
@@ -124,15 +127,19 @@ extern TickSource author_wall;
 // The source tree the build came from, compiled in.
 const char *author_default_source_dir();
 
-// Prepares author mode (GL context current, start-up done) and lands on
-// options.author_entry or options.author_at (entry 0 when neither is given).
-void author_start(const ShowOptions &options);
+void author_start(int entry, float at);
 // Gives the clock (to the music's, or to author_wall) and the frame driver
 // back; the show then plays on from the time it showed.
 void author_stop();
 
 bool author_before_frame();
 void author_after_frame(bool drawn);
+
+// Sets the notice line from a printf format, cut to AUTHOR_TEXT_SIZE. kind
+// holds flags: NOTICE_ERROR shows it as an error, NOTICE_ECHO also prints it
+// on standard error as "demo_dove: <text>"; 0 shows it plainly.
+enum { NOTICE_ERROR = 1, NOTICE_ECHO = 2 };
+void author_notice(int kind, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 // CPU time of the calling thread, ms.
 double author_thread_cpu_ms();
@@ -146,7 +153,7 @@ void author_set_pause(bool paused);
 void author_set_preview(bool on);
 void author_set_fly(bool on);
 // Writes the recording as the plan of path_index; 1 on success, else 0 with
-// author.notice saying why.
+// the notice saying why.
 int author_write_plan(int path_index);
 // Looks at the plans now (ignoring AUTHOR_POLL_MS); returns true when they were read again.
 bool author_poll_plans(uint32_t now_ms);
@@ -154,6 +161,11 @@ bool author_poll_plans(uint32_t now_ms);
 void author_overlay_text(char *out, int size);
 // Handles the author keys in key_table, as author_before_frame does.
 void author_keys();
+// The entry the keys act on: the one landed on, or the one the last frame drew.
+int author_current_entry();
+// Takes this turn's reading of the running clock into author.clock_ticks (the
+// music's heard position or the wall's, see above).
+void author_clock_turn();
 // Takes the plan files' present state as the one the running paths come from;
 // paths read from plans before it play no more.
 void author_plans_start();

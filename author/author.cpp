@@ -1,24 +1,18 @@
-// author.cpp -- author mode's clock, jumps, pause, loop, fly and preview, and its keys
-#include "app/author.h"
+// author.cpp -- author mode's clock, jumps, pause, loop, fly and preview
+#include "author/author.h"
 
 #include <SDL.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
-#include "app/options.h"
 #include "sound/sound.h"
 #include "camera/camera.h"
 #include "camera/freefly.h"
 #include "camera/path.h"
 #include "core/clock.h"
-#include "core/keys.h"
 #include "timeline/seek.h"
 #include "timeline/timeline.h"
-
-AuthorState author = {};
-TickSource author_wall = SDL_GetTicks;
 
 // The recording as it was when the preview began, played as a path.
 static int preview_n = -1;
@@ -28,14 +22,6 @@ static float preview_cam_fov[MAX_RECS];
 static const CameraPath preview_path = {PATH_SPLINE, &preview_n, &preview_campos[0][0], &preview_camang[0][0],
                                         preview_cam_fov};
 static int preview_slot = -1;   // the path index the preview stands in for
-
-// CPU time of this thread, ms: the frame's critical path, whatever else the machine runs.
-double author_thread_cpu_ms()
-{
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 static uint32_t read_author_ticks() { return author.clock_ticks; }
 
@@ -73,16 +59,9 @@ int64_t author_entry_start_ms(int entry)
     return ms;
 }
 
-// The entry the keys act on: the one landed on, or the one the last frame drew.
-static int current_entry() { return author.entry >= 0 ? author.entry : timeline.sync_index; }
+int author_current_entry() { return author.entry >= 0 ? author.entry : timeline.sync_index; }
 
-static void set_notice(bool error, const char *text)
-{
-    snprintf(author.notice, sizeof author.notice, "%s", text);
-    author.notice_is_error = error;
-    if (error)
-        fprintf(stderr, "demo_dove: %s\n", text);
-}
+void author_clock_turn() { author.clock_ticks = running_ticks(); }
 
 // While paused, the pause so far is taken off the clock now, so a jump can set
 // the clock afresh.
@@ -108,9 +87,8 @@ static void jump(int64_t tick_ms, int mark_entry)
         seek_restore(SEEK_START);
         author.mark_entry = -1;
         if (!seek_walk(tick_ms, author.walk_fps, author.walk_preroll))
-            set_notice(true, "the show ended during the walk");
-        if (mark_entry >= 0) {
-            seek_save(SEEK_MARK);
+            author_notice(NOTICE_ERROR | NOTICE_ECHO, "the show ended during the walk");
+        if (mark_entry >= 0 && seek_save(SEEK_MARK)) {
             author.mark_entry = mark_entry;
             author.mark_tick_ms = tick_ms;
         }
@@ -168,7 +146,7 @@ void author_set_pause(bool paused)
 
 static void hold_slot(int slot)
 {
-    if (slot < 0 || slot >= TIMELINE_PATH_SLOTS)
+    if (slot < 0 || slot >= CAMERA_PATH_COUNT)
         return;
     if (author.previewing && slot == preview_slot)
         timeline_hold.paths[slot] = &preview_path;
@@ -189,7 +167,7 @@ void author_set_preview(bool on)
     int old_slot = preview_slot;
     if (on) {
         if (recorder.num_recs < 0) {
-            set_notice(true, "R: nothing recorded yet, no preview");
+            author_notice(NOTICE_ERROR | NOTICE_ECHO, "R: nothing recorded yet, no preview");
             return;
         }
         if (author.flying)
@@ -198,14 +176,12 @@ void author_set_preview(bool on)
         memcpy(preview_campos, recorder.rec_campos, sizeof preview_campos);
         memcpy(preview_camang, recorder.rec_camang, sizeof preview_camang);
         memcpy(preview_cam_fov, recorder.rec_cam_fov, sizeof preview_cam_fov);
-        preview_slot = sync_table[current_entry()].path_index & 0xFF;
+        preview_slot = sync_table[author_current_entry()].path_index & 0xFF;
         author.previewing = true;
         hold_slot(old_slot);
         hold_slot(preview_slot);
-        author_jump_to_entry(current_entry());
-        char text[96];
-        snprintf(text, sizeof text, "preview: %d samples as path %02d", preview_n + 1, preview_slot);
-        set_notice(false, text);
+        author_jump_to_entry(author_current_entry());
+        author_notice(0, "preview: %d samples as path %02d", preview_n + 1, preview_slot);
     } else {
         author.previewing = false;
         preview_slot = -1;
@@ -213,38 +189,7 @@ void author_set_preview(bool on)
     }
 }
 
-// A key of the once kind: acts when its flag is set, then clears it.
-static bool pressed(int key)
-{
-    if (key_table[key] == 0)
-        return false;
-    key_table[key] = 0;
-    return true;
-}
-
-void author_keys()
-{
-    if (pressed(VK_KEY_P))
-        author_set_pause(!author.paused);
-    if (pressed(VK_NEXT))
-        author_jump_to_entry(current_entry() + 1);
-    if (pressed(VK_PRIOR))
-        author_jump_to_entry(current_entry() - 1);
-    if (!author.flying && pressed(VK_KEY_L))
-        author.looping = !author.looping;
-    if (pressed(VK_KEY_F))
-        author_set_fly(!author.flying);
-    if (pressed(VK_KEY_R))
-        author_set_preview(!author.previewing);
-    if (pressed(VK_KEY_W))
-        author_write_plan(sync_table[current_entry()].path_index & 0xFF);
-    if (pressed(VK_KEY_H))
-        author.help = !author.help;
-    if (pressed(VK_TAB))
-        author.overlay = !author.overlay;
-}
-
-void author_start(const ShowOptions &options)
+void author_start(int entry, float at)
 {
     author.on = true;
     author.looping = true;
@@ -266,7 +211,9 @@ void author_start(const ShowOptions &options)
         seek_restore(SEEK_START);
     } else {
         seek.last_tick_ms = -1;
-        seek_save(SEEK_START);
+        if (!seek_save(SEEK_START))
+            author_notice(NOTICE_ERROR | NOTICE_ECHO,
+                          "GL's matrix stacks have no room for the start state: jumps walk on from where the show is");
     }
     // The clock follows the music exactly when the show's did: the soundtrack
     // plays and nobody pointed the clock elsewhere (tests, the capture tool).
@@ -275,10 +222,10 @@ void author_start(const ShowOptions &options)
     clock_set_source(read_author_ticks);
     timeline_hold.restart_by_author = true;
 
-    if (options.author_at >= 0.0f)
-        author_jump_to_time(llround(static_cast<double>(options.author_at) * 1000.0));
+    if (at >= 0.0f)
+        author_jump_to_time(llround(static_cast<double>(at) * 1000.0));
     else
-        author_jump_to_entry(options.author_entry >= 0 ? options.author_entry : 0);
+        author_jump_to_entry(entry >= 0 ? entry : 0);
     fprintf(stderr, "demo_dove: author mode from %.3f s (landed in %.0f ms, %.0f ms of CPU, %d frames walked);"
             " H for the keys\n", static_cast<double>(author.clock_ticks - clock_zero) / 1000.0,
             author.last_jump_ms, author.last_jump_cpu_ms, seek.walk_frames);
@@ -301,22 +248,4 @@ void author_stop()
         clock_zero = author_wall() - show_ms;
     }
     author.on = false;
-}
-
-bool author_before_frame()
-{
-    author_keys();
-    uint32_t now = author_wall();
-    author_poll_plans(now);
-    if (author.paused)
-        return author.grab_paused_frame;   // the frame of the pausing turn is still drawn
-
-    author.clock_ticks = running_ticks();
-    float time = static_cast<float>(clock_seconds());
-    bool ended = author.entry >= 0 && time > sync_table[author.entry].end_time;
-    if (timeline_hold.restart_asked || ((author.looping || author.previewing) && ended)) {
-        timeline_hold.restart_asked = false;
-        author_jump_to_entry(current_entry());
-    }
-    return true;
 }

@@ -1,30 +1,20 @@
-// author_overlay.cpp -- author mode's pictures: the frame held while paused, the status line and the help
+// author_overlay.cpp -- author mode's pictures: the frame held while paused, the status and notice lines, the help
 #include <cstdio>
-#include <cstring>
 
 #include <SDL.h>
 
-#include "app/author.h"
-#include "core/frame.h"
+#include "author/author.h"
 #include "camera/freefly.h"
 #include "camera/path.h"
 #include "core/clock.h"
+#include "core/frame.h"
 #include "core/gl.h"
 #include "text/font.h"
 #include "timeline/timeline.h"
 
-enum { FRAME_W = 1024, FRAME_H = 768, LINE_PIXELS = 20 };
+enum { LINE_PIXELS = 20 };
 
 static bool paused_texture_made = false;
-
-static const char *entry_scene_name(int entry)
-{
-    for (const SceneName &known : scene_names) {
-        if (known.scene == sync_table[entry].scene)
-            return known.name;
-    }
-    return "scene_?";
-}
 
 static const char *const help_lines[] = {
     "author keys",
@@ -49,7 +39,7 @@ void author_overlay_text(char *out, int size)
     float in_entry = show - timeline.entry_start;
     snprintf(out, static_cast<size_t>(size),
              "entry %d  %s  path %02d%s  show %.2f s  entry %.2f s  pos %.2f / %d  rec %d  %s  %s%s",
-             entry, entry_scene_name(entry), path_index,
+             entry, scene_name(entry), path_index,
              author.previewing && timeline_hold.paths[path_index] != nullptr ? " (preview)" : "",
              static_cast<double>(show), static_cast<double>(in_entry),
              static_cast<double>(path_position(entry, in_entry)), *path.num_recs + 1, recorder.num_recs + 1,
@@ -57,24 +47,21 @@ void author_overlay_text(char *out, int size)
              author.looping ? " looping" : "");
 }
 
-// Pixel coordinates, origin bottom left; everything off that could colour a bitmap.
+// Pixel coordinates (origin bottom left) on core's 2D set-up: its screen box,
+// with the modelview taking pixels into it; everything off that could colour
+// a bitmap or the paused frame. Called inside author_after_frame's saved GL
+// state; end_2d gives the matrices back.
 static void begin_2d()
 {
-    glActiveTextureARB(GL_TEXTURE0_ARB);   // the texture matrix below is unit 0's
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, FRAME_W, 0, FRAME_H, -1, 1);
-    glMatrixMode(GL_TEXTURE);
-    glPushMatrix();
-    glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
+    gl_ortho_2d();
     glLoadIdentity();
-    glActiveTextureARB(GL_TEXTURE1_ARB);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisable(GL_TEXTURE_2D);
+    glTranslatef(-1.0f, -1.0f, 0.0f);
+    glScalef(2.0f / static_cast<float>(PICTURE_WIDTH), 2.0f / static_cast<float>(PICTURE_HEIGHT), 1.0f);
+    gl_texture_units_off();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDisable(GL_TEXTURE_GEN_R);
@@ -88,13 +75,11 @@ static void begin_2d()
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_STENCIL_TEST);
-    glViewport(0, 0, FRAME_W, FRAME_H);
+    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
 }
 
 static void end_2d()
 {
-    glMatrixMode(GL_TEXTURE);
-    glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -108,8 +93,8 @@ static void shade_box(int y, int lines)
     glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
     glBegin(GL_QUADS);
     glVertex2i(0, y);
-    glVertex2i(FRAME_W, y);
-    glVertex2i(FRAME_W, y + lines * LINE_PIXELS + 6);
+    glVertex2i(PICTURE_WIDTH, y);
+    glVertex2i(PICTURE_WIDTH, y + lines * LINE_PIXELS + 6);
     glVertex2i(0, y + lines * LINE_PIXELS + 6);
     glEnd();
     glDisable(GL_BLEND);
@@ -141,7 +126,7 @@ static void draw_status()
 static void draw_help()
 {
     int count = static_cast<int>(sizeof help_lines / sizeof help_lines[0]);
-    int top = FRAME_H - 20;
+    int top = PICTURE_HEIGHT - 20;
     shade_box(top - count * LINE_PIXELS + 8, count);
     for (int i = 0; i < count; i++)
         text_line(16, top - (i + 1) * LINE_PIXELS + 16, help_lines[i], 1.0f, 1.0f, 0.8f);
@@ -154,9 +139,9 @@ static void draw_paused_frame()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f); glVertex2i(0, 0);
-    glTexCoord2f(1.0f, 0.0f); glVertex2i(FRAME_W, 0);
-    glTexCoord2f(1.0f, 1.0f); glVertex2i(FRAME_W, FRAME_H);
-    glTexCoord2f(0.0f, 1.0f); glVertex2i(0, FRAME_H);
+    glTexCoord2f(1.0f, 0.0f); glVertex2i(PICTURE_WIDTH, 0);
+    glTexCoord2f(1.0f, 1.0f); glVertex2i(PICTURE_WIDTH, PICTURE_HEIGHT);
+    glTexCoord2f(0.0f, 1.0f); glVertex2i(0, PICTURE_HEIGHT);
     glEnd();
     glDisable(GL_TEXTURE_2D);
 }
@@ -167,7 +152,7 @@ void author_overlay_start()
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glBindTexture(GL_TEXTURE_2D, PAUSED_FRAME_TEXTURE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, FRAME_W, FRAME_H, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, PICTURE_WIDTH, PICTURE_HEIGHT, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glPopAttrib();
@@ -184,7 +169,7 @@ void author_after_frame(bool drawn)
     begin_2d();
     if (drawn && author.grab_paused_frame && paused_texture_made) {
         glBindTexture(GL_TEXTURE_2D, PAUSED_FRAME_TEXTURE);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, FRAME_W, FRAME_H);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
         author.grab_paused_frame = false;
     }
     if (!drawn && paused_texture_made)
