@@ -103,7 +103,7 @@ int main_loop()
             loop_state.events++;
             continue;
         }
-        if (key_table[VK_ESCAPE] != 0)
+        if (key_pressed(VK_ESCAPE))
             return 0;
         present_frame();
         loop_state.swaps++;
@@ -115,6 +115,7 @@ int main_loop()
             frame_pacing.drawn_ns = monotonic_ns();
             run_frame();
             loop_state.frames++;
+            keys_frame_done();
         }
         if (author.on)
             author_after_frame(draw);

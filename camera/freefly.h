@@ -1,14 +1,15 @@
 // freefly.h -- the free-fly camera and the keyframe recorder that writes keyframes.h
 //
 // freefly_update() runs once per frame, after the buffer swap and before
-// run_frame. It reads key_table, steers camera[0], records and edits samples,
+// run_frame. It reads the held keys in key_table and takes the presses of the
+// once keys (key_pressed, core/keys.h); it steers camera[0], records and edits samples,
 // restarts the clock on Space and writes "keyframes.h" on S.
 //
 // Keys (virtual-key codes), handled in this order within one step:
 //   held: Shift (speed 0.6, else 0.15), Up/Down forward/back, Left/Right
 //         sideways, U/J fov +-0.5, O/L up/down, Numpad 7/1 roll, Numpad 6/4
 //         heading right/left, Numpad 8/2 tilt up/down (0.034 rad per frame)
-//   once: Enter records camera[0] (ignored and left set when full), Space
+//   once: Enter records camera[0] (ignored, its press left waiting, when full), Space
 //         restarts the current entry through restart_entry_clock() (with
 //         at least two samples),
 //         Insert drops the last sample (not below empty), Delete empties the

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libpng-dev libmp3lame-dev
   python3 python3-fonttools fonts-liberation fonts-comfortaa fonts-allerta
   ffmpeg
-  pulseaudio pulseaudio-utils libpulse-dev xvfb
+  pulseaudio pulseaudio-utils libpulse-dev xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         memset(key_table, 0, sizeof key_table);
+        memset(key_presses, 0, sizeof key_presses);
         recorder = Recorder{};
         camera[0] = {};
         camera[0].angles = {4.71238f, 0.0f, 0.0f};   // the start-up camera
@@ -41,15 +42,16 @@ protected:
     {
         delete inside;
         memset(key_table, 0, sizeof key_table);
+        memset(key_presses, 0, sizeof key_presses);
     }
 
-    // One frame with the key pressed (a once key sees one key-down message).
+    // One key-down message, then one frame (a once key sees one press).
     void press(int key)
     {
-        key_table[key] = 1;
+        key_event(key, true);
         freefly_update();
     }
-    void release(int key) { key_table[key] = 0; }
+    void release(int key) { key_event(key, false); }
 };
 
 const char *const worked_example =
@@ -79,7 +81,7 @@ TEST_F(FreeFly, WorkedExampleByteForByte)
     release(VK_UP);
     release(VK_NUMPAD0 + 6);
     press(KEY_S);
-    EXPECT_EQ(key_table[KEY_S], 0u);
+    EXPECT_EQ(key_presses[KEY_S], 0u);
     EXPECT_EQ(read_text("keyframes.h"), worked_example);
     EXPECT_FALSE(file_exists("keyframes.h.tmp"));
 }
@@ -156,19 +158,19 @@ TEST_F(FreeFly, WrittenHeaderCompilesAndPlaysBack)
     dlclose(library);
 }
 
-TEST_F(FreeFly, FiveHundredSamplesThenEnterIsLeftSet)
+TEST_F(FreeFly, FiveHundredSamplesThenEnterIsLeftWaiting)
 {
     for (int k = 0; k < MAX_RECS; k++) {
         camera[0].fov = static_cast<float>(k);
         press(VK_RETURN);
-        ASSERT_EQ(key_table[VK_RETURN], 0u);
+        ASSERT_EQ(key_presses[VK_RETURN], 0u);
     }
     EXPECT_EQ(recorder.num_recs, 499);
     EXPECT_EQ(recorder.rec_cam_fov[499], 499.0f);
     camera[0].fov = -1;
     press(VK_RETURN);
     EXPECT_EQ(recorder.num_recs, 499);
-    EXPECT_EQ(key_table[VK_RETURN], 1u);
+    EXPECT_EQ(key_presses[VK_RETURN], 1u);
     EXPECT_EQ(recorder.rec_cam_fov[499], 499.0f);
 }
 
@@ -181,20 +183,42 @@ TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
     const int entry = timeline.sync_index;
 
     press(VK_RETURN);
-    press(VK_SPACE);   // one sample: ignored, flag stays set
-    EXPECT_EQ(key_table[VK_SPACE], 1u);
+    press(VK_SPACE);   // one sample: ignored, the press waits
+    EXPECT_EQ(key_presses[VK_SPACE], 1u);
     EXPECT_EQ(clock_zero, 1000u);
     EXPECT_EQ(frame_times.entry_time, 3.5f);
 
     release(VK_SPACE);
     press(VK_RETURN);
     press(VK_SPACE);
-    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    EXPECT_EQ(key_presses[VK_SPACE], 0u);
     EXPECT_EQ(clock_zero, 9000u);
     EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(timeline.sync_index, entry);   // the timeline position stays
     set_virtual_ticks(9250);
     EXPECT_NEAR(clock_seconds(), 0.25, 1e-6);
+}
+
+TEST_F(FreeFly, ATapBeforeTheFrameActsOnceForOnceKeysAndNotAtAllForHeldKeys)
+{
+    key_event(VK_RETURN, true);
+    key_event(VK_RETURN, false);
+    key_event(VK_UP, true);
+    key_event(VK_UP, false);
+    freefly_update();
+    freefly_update();
+    EXPECT_EQ(recorder.num_recs, 0) << "one sample for one tap";
+    EXPECT_EQ(camera[0].position.y, 5.0f) << "Up was not held in any frame";
+
+    // Space with one sample: its press waits while the key is held, and is
+    // dropped after the first frame once the key is up.
+    key_event(VK_SPACE, true);
+    key_event(VK_SPACE, false);
+    freefly_update();
+    keys_frame_done();
+    press(VK_RETURN);
+    EXPECT_EQ(recorder.num_recs, 1);
+    EXPECT_EQ(key_presses[VK_SPACE], 0u);
 }
 
 TEST_F(FreeFly, EachSteeringKeyForOneFrame)
@@ -264,7 +288,7 @@ TEST_F(FreeFly, InsertDropsTheLastSampleButNeverGoesBelowEmpty)
 {
     press(VK_INSERT);
     EXPECT_EQ(recorder.num_recs, -1);
-    EXPECT_EQ(key_table[VK_INSERT], 0u);
+    EXPECT_EQ(key_presses[VK_INSERT], 0u);
     press(VK_RETURN);
     camera[0].fov = 99;
     press(VK_RETURN);
@@ -284,7 +308,7 @@ TEST_F(FreeFly, SOnAnEmptyRecordingLeavesTheFileAlone)
     testing::internal::CaptureStderr();
     press(KEY_S);
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(key_table[KEY_S], 0u);
+    EXPECT_EQ(key_presses[KEY_S], 0u);
     EXPECT_EQ(read_text("keyframes.h"), "an earlier recording\n");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
