@@ -50,17 +50,31 @@ struct PresentRect {
     int x, y, width, height;
 };
 
-// The picture's framebuffer object and its two renderbuffers; all 0 when closed.
+// The picture's framebuffer object, its colour texture (PICTURE_TEXTURE,
+// core/frame.h) and its depth and stencil renderbuffer; all 0 when closed.
 struct PictureTarget {
     uint32_t framebuffer;
     uint32_t colour;
     uint32_t depth_stencil;
+    bool top_row_first;   // stored in the window's row order (Mesa's flip-y): upside down as a texture
+};
+
+// The present's memory of the window. The bars around the picture are
+// cleared only in the PRESENT_BAR_CLEARS presents after the drawable's size
+// (and with it the picture's rectangle) changes or present_clear_bars() asks
+// for it: enough to reach every buffer of the window's swap chain (two, or
+// three where a driver keeps three), each of which keeps its bars from then on.
+enum { PRESENT_BAR_CLEARS = 3 };
+struct PresentState {
+    int drawable_width, drawable_height;   // pixels, at the last present
+    int bar_clears_left;                   // presents that still clear the bars
 };
 
 extern DisplayMode requested_mode;      // for mode_switch: 1024x768x32; tests may ask for another
 extern SDL_Window *display_window;      // null when closed
 extern SDL_GLContext display_context;   // null when closed
 extern PictureTarget picture;
+extern PresentState presenting;
 
 // True when display 0 offers the mode; *out receives SDL's record of it.
 bool find_display_mode(const DisplayMode &mode, SDL_DisplayMode *out);
@@ -76,13 +90,16 @@ bool open_video();
 bool create_display();
 void destroy_display();
 
-// present_picture() scales the picture into the window's own framebuffer
-// (bars cleared to black) and leaves that framebuffer bound for drawing, the
-// picture for reading; the GL clear colour is kept. present_frame() does this,
-// swaps, and binds the picture again for the next frame. With no picture
-// framebuffer (a test's bare window) present_frame() only swaps.
+// present_picture() puts the picture into the window's own framebuffer, in
+// present_rect: a copy when the rectangle is the picture's own size, else one
+// linear-filtered textured quad; the bars beside it black (see PresentState).
+// It leaves every piece of GL state as it found it, the picture bound.
+// present_frame() does this and swaps; with no picture framebuffer (a test's
+// bare window) it only swaps. present_clear_bars() has the next presents
+// clear the bars again (the main loop asks on every window event).
 void present_picture();
 void present_frame();
+void present_clear_bars();
 
 // F11 and Alt+Enter: fullscreen (the kind the display was opened with; the
 // desktop's resolution unless mode_switch) to a decorated resizable window

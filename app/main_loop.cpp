@@ -100,6 +100,8 @@ int main_loop()
             } else {
                 window_proc(event);
             }
+            if (event.type == SDL_WINDOWEVENT)
+                present_clear_bars();   // shown, exposed, moved, resized: the bars are drawn afresh
             loop_state.events++;
             continue;
         }

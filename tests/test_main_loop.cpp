@@ -145,6 +145,19 @@ TEST_F(MainLoop, EventsQueuedBeforeTheQuitRequestAreHandledFirst)
     EXPECT_EQ(key_table['A'], 1u);
 }
 
+TEST_F(MainLoop, AWindowEventHasTheBarsClearedAgain)
+{
+    presenting.bar_clears_left = 0;
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(presenting.bar_clears_left, PRESENT_BAR_CLEARS);
+    presenting.bar_clears_left = 0;
+}
+
 TEST_F(MainLoop, ACloseRequestFromTheDesktopEndsTheShow)
 {
     SDL_Event event = {};
