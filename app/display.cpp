@@ -17,6 +17,7 @@ SDL_Window *display_window = nullptr;
 SDL_GLContext display_context = nullptr;
 PictureTarget picture = {};
 PresentState presenting = {};
+WindowPlacement placement = {};
 
 // The framebuffer-object entry points (OpenGL 3.0 / ARB_framebuffer_object),
 // fetched once the context is current.
@@ -182,6 +183,52 @@ static void set_cursor_for_fullscreen(bool fullscreen)
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
 }
 
+static bool display_bounds(SDL_Rect *bounds)
+{
+    int index = SDL_GetWindowDisplayIndex(display_window);
+    return index >= 0 && SDL_GetDisplayBounds(index, bounds) == 0;
+}
+
+// Borderless over the whole display, outside SDL's fullscreen (which is only
+// a request to a window manager).
+static void cover_display_by_hand(const SDL_Rect &bounds)
+{
+    SDL_SetWindowFullscreen(display_window, 0);
+    SDL_SetWindowBordered(display_window, SDL_FALSE);
+    SDL_SetWindowPosition(display_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(display_window, bounds.w, bounds.h);
+    SDL_RaiseWindow(display_window);
+    placement.covering = true;
+}
+
+// Waits what is left of FULLSCREEN_ANSWER_MS since the window was shown for
+// the X server to have it over the display. True when it has, or when the
+// window is not an X11 one (SDL's fullscreen then stands); false when nothing
+// answered.
+static bool fullscreen_answered(const SDL_Rect &bounds)
+{
+    for (;;) {
+        SDL_Rect window;
+        if (!x11_window_rect(display_window, &window) || SDL_RectEquals(&window, &bounds))
+            return true;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), placement.shown_ms + FULLSCREEN_ANSWER_MS))
+            return false;
+        SDL_Delay(10);
+    }
+}
+
+// Fullscreen at the desktop's resolution: placed by hand where no window manager answered.
+static void check_fullscreen_placement()
+{
+    SDL_Rect bounds;
+    if (!display_bounds(&bounds) || fullscreen_answered(bounds))
+        return;
+    fprintf(stderr, "Demo DOve: no window manager answered the fullscreen request; the window covers the "
+                    "%dx%d display by itself\n", bounds.w, bounds.h);
+    placement.by_hand = true;
+    cover_display_by_hand(bounds);
+}
+
 // Releases what create_display made so far, in teardown order, after a failure.
 static void abandon_display()
 {
@@ -244,6 +291,7 @@ bool create_display()
         return false;   // open_video said why
 
     const ShowOptions &o = show_options;
+    placement = {};
     SDL_DisplayMode mode;
     if (o.mode_switch && !find_display_mode(requested_mode, &mode)) {
         show_message_box("The requested fullscreen mode can not be set.", "Error", MESSAGE_ICON_WARNING);
@@ -301,11 +349,14 @@ bool create_display()
 
     SDL_ShowWindow(display_window);
     SDL_RaiseWindow(display_window);
+    placement.shown_ms = SDL_GetTicks();
 
     if (!init_demo()) {
         destroy_display();   // the sound output failed: the desktop comes back before the show exits
         return false;
     }
+    if (!o.window && !o.mode_switch)
+        check_fullscreen_placement();   // start-up gave a window manager time to answer
     return true;
 }
 
@@ -426,11 +477,20 @@ void present_frame()
 
 void toggle_fullscreen()
 {
-    bool fullscreen = (SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    bool fullscreen = placement.covering || (SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (fullscreen) {
         SDL_SetWindowFullscreen(display_window, 0);
         SDL_SetWindowBordered(display_window, SDL_TRUE);
         SDL_SetWindowResizable(display_window, SDL_TRUE);
+        if (placement.covering) {
+            SDL_SetWindowSize(display_window, PICTURE_WIDTH, PICTURE_HEIGHT);
+            SDL_SetWindowPosition(display_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            placement.covering = false;
+        }
+    } else if (placement.by_hand) {
+        SDL_Rect bounds;
+        if (display_bounds(&bounds))
+            cover_display_by_hand(bounds);
     } else {
         SDL_SetWindowFullscreen(display_window, show_options.mode_switch ? SDL_WINDOW_FULLSCREEN
                                                                          : SDL_WINDOW_FULLSCREEN_DESKTOP);

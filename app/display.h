@@ -105,3 +105,24 @@ void present_clear_bars();
 // desktop's resolution unless mode_switch) to a decorated resizable window
 // and back. The cursor is hidden in fullscreen and shown in a window.
 void toggle_fullscreen();
+
+// Fullscreen at the desktop's resolution is a request to the window manager.
+// Where none answers it (an X server with no window manager: a bare xinit
+// session, a kiosk), the window stays as it was created while SDL reports the
+// display's size. So create_display, once start-up is done, looks where the
+// X server has the window; when it does not cover the display within
+// FULLSCREEN_ANSWER_MS of being shown, the show places it there itself:
+// borderless, at the display's origin, the display's size (one line on
+// standard error says so). From then on the fullscreen toggle does the same
+// by hand. Other displays (Wayland, the offscreen driver) are left to SDL.
+enum { FULLSCREEN_ANSWER_MS = 500 };
+struct WindowPlacement {
+    bool by_hand;     // nothing answered the fullscreen request: fullscreen is placed by hand
+    bool covering;    // the window is placed over the display by hand now
+    uint32_t shown_ms;   // SDL ticks when the window was shown
+};
+extern WindowPlacement placement;
+
+// The window's rectangle as the X server has it, in root window coordinates;
+// false when the window is not an X11 one.
+bool x11_window_rect(SDL_Window *window, SDL_Rect *out);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libfreetype-dev libfontconfig-dev
   libgl-dev libglu1-mesa-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libpng-dev libmp3lame-dev
   python3 python3-fonttools fonts-liberation fonts-comfortaa fonts-allerta
