@@ -2,6 +2,7 @@
 #include "app/main_loop.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <time.h>
 
 #include "app/author.h"
@@ -133,6 +134,7 @@ int demo_main()
         SDL_Quit();
         return 1;
     }
+    snprintf(recorder.started_from, sizeof recorder.started_from, "%s", content_search.tried[0]);
     if (!create_display()) {
         // create_display has already walked back whatever it had opened.
         SDL_Quit();

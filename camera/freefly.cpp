@@ -2,6 +2,7 @@
 #include "camera/freefly.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -113,11 +114,23 @@ int keyframes_write()
         fprintf(stderr, "keyframes.h: nothing recorded yet, file not written\n");
         return 0;
     }
-    if (!keyframes_write_file("keyframes.h", nullptr, "00", r.num_recs, r.rec_campos, r.rec_camang,
-                              r.rec_cam_fov)) {
-        fprintf(stderr, "keyframes.h: cannot write (%s); the %d recorded samples are kept in memory\n",
+    char folder[PATH_MAX], path[PATH_MAX + 16];
+    KeyframesFolder where = keyframes_folder(r.started_from, folder, sizeof folder);
+    if (where == KEYFRAMES_NO_FOLDER) {
+        fprintf(stderr, "keyframes.h: no folder can be written (the working folder, the folder started from, "
+                        "the data folder: %s); the %d recorded samples are kept in memory\n",
                 strerror(errno), r.num_recs + 1);
         return 0;
     }
+    snprintf(path, sizeof path, "%s/keyframes.h", folder);
+    if (!keyframes_write_file(path, nullptr, "00", r.num_recs, r.rec_campos, r.rec_camang, r.rec_cam_fov)) {
+        fprintf(stderr, "keyframes.h: cannot write %s (%s); the %d recorded samples are kept in memory\n", path,
+                strerror(errno), r.num_recs + 1);
+        return 0;
+    }
+    if (where != KEYFRAMES_WORKING_FOLDER)
+        fprintf(stderr, "keyframes.h: the content folder cannot be written; %d samples written to %s (%s)\n",
+                r.num_recs + 1, path,
+                where == KEYFRAMES_STARTED_FROM ? "the folder the show was started from" : "the data folder");
     return 1;
 }

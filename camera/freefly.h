@@ -17,6 +17,8 @@
 // Steps are per frame, not scaled by frame time; nothing is clamped.
 #pragma once
 
+#include <climits>
+
 enum { MAX_RECS = 500 };
 
 // The recorder's whole state; `recorder = Recorder{}` is the state at load.
@@ -26,13 +28,17 @@ struct Recorder {
     float rec_camang[MAX_RECS][3] = {};     // camera[0].angles per sample, radians
     float rec_cam_fov[MAX_RECS] = {};       // camera[0].fov per sample, degrees
     float fly_speed = 0.15f;                // world units per frame; 0.15, 0.6 with Shift
+    char started_from[PATH_MAX] = {};       // the folder the show was started from; "" unknown (set at start-up)
 };
 extern Recorder recorder;
 
 void freefly_update();
-// Writes the recording as "keyframes.h" in the working directory, replacing
-// it whole (through a temporary file renamed over it). Returns 1 on success.
-// An empty recording writes nothing and leaves an existing file as it was; a
-// file that cannot be written keeps the recording in memory. Both return 0
-// after one line on standard error.
+// Writes the recording as "keyframes.h", replacing it whole (through a
+// temporary file renamed over it), into the working folder -- or, when no
+// file can be made there (a content folder installed for the whole system),
+// into recorder.started_from or the user's data folder (keyframes_folder,
+// camera/keyframes.h), with one line on standard error naming the file.
+// Returns 1 on success. An empty recording writes nothing and leaves an
+// existing file as it was; a file that cannot be written keeps the recording
+// in memory. Both return 0 after one line on standard error.
 int keyframes_write();

@@ -2,9 +2,12 @@
 #include "camera/keyframes.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static void write_rows3(FILE *file, int n, const float (*rows)[3])
@@ -98,4 +101,67 @@ int keyframes_write_file(const char *file_name, const char *first_line, const ch
     if (!sync_folder_of(file_name))
         return 0;   // in place, but not yet safe on disk: errno says why
     return 1;
+}
+
+// True when a file can be made in folder: one is made and removed again.
+static bool can_make_file_in(const char *folder)
+{
+    char probe[PATH_MAX];
+    if (snprintf(probe, sizeof probe, "%s/.keyframes-probe-XXXXXX", folder) >= static_cast<int>(sizeof probe)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    int fd = mkstemp(probe);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe);
+    return true;
+}
+
+// Makes folder and the folders above it that are missing (mkdir -p).
+static bool make_folders(const char *folder)
+{
+    char path[PATH_MAX];
+    snprintf(path, sizeof path, "%s", folder);
+    for (char *slash = strchr(path + 1, '/');; slash = strchr(slash + 1, '/')) {
+        if (slash != nullptr)
+            *slash = '\0';
+        if (mkdir(path, 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == nullptr)
+            return true;
+        *slash = '/';
+    }
+}
+
+KeyframesFolder keyframes_folder(const char *started_from, char *out, int size)
+{
+    if (can_make_file_in(".")) {
+        snprintf(out, static_cast<size_t>(size), ".");
+        return KEYFRAMES_WORKING_FOLDER;
+    }
+    if (started_from != nullptr && started_from[0] != '\0' && can_make_file_in(started_from) &&
+        snprintf(out, static_cast<size_t>(size), "%s", started_from) < size)
+        return KEYFRAMES_STARTED_FROM;
+
+    const char *data_home = getenv("XDG_DATA_HOME");
+    const char *home = getenv("HOME");
+    char folder[PATH_MAX];
+    int length = -1;
+    if (data_home != nullptr && data_home[0] == '/')
+        length = snprintf(folder, sizeof folder, "%s/demo-dove", data_home);
+    else if (home != nullptr && home[0] != '\0')
+        length = snprintf(folder, sizeof folder, "%s/.local/share/demo-dove", home);
+    else
+        errno = ENOENT;   // no home to write into
+    if (length < 0 || length >= size || length >= static_cast<int>(sizeof folder)) {
+        if (length >= 0)
+            errno = ENAMETOOLONG;
+        return KEYFRAMES_NO_FOLDER;
+    }
+    if (!make_folders(folder) || !can_make_file_in(folder))
+        return KEYFRAMES_NO_FOLDER;
+    snprintf(out, static_cast<size_t>(size), "%s", folder);
+    return KEYFRAMES_DATA_HOME;
 }

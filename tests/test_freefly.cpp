@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
@@ -339,5 +340,91 @@ TEST_F(FreeFly, UnwritableTargetKeepsTheRecordingAndTheOldFile)
             EXPECT_EQ(read_text("keyframes.h"), "an earlier recording\n");
         else
             EXPECT_FALSE(file_exists("keyframes.h.tmp"));   // no half-written leftovers
+    }
+}
+
+namespace {
+
+// The names in a folder, sorted; "." and ".." left out.
+std::vector<std::string> names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets or unsets an environment variable for one scope.
+struct ScopedEnv {
+    std::string name, old;
+    bool had;
+    ScopedEnv(const char *n, const char *value) : name(n), had(getenv(n) != nullptr)
+    {
+        if (had)
+            old = getenv(n);
+        if (value != nullptr)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~ScopedEnv()
+    {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+} // namespace
+
+TEST_F(FreeFly, KeyframesGoWhereAFileCanBeMadeAndTheLineSaysWhere)
+{
+    press(VK_RETURN);
+    press(VK_RETURN);
+    TempDir started, data, home;
+    // /proc stands for a folder nobody can write into, root included.
+    struct Case {
+        const char *name;
+        bool working_writable;
+        std::string started_from, xdg_data_home, home;
+        std::string expected;   // the file written; "" for none
+        const char *said;       // in the line on standard error; "" for no line
+    } cases[] = {
+        {"working folder", true, started.path, data.path, home.path, "keyframes.h", ""},
+        {"started from", false, started.path, data.path, home.path, started.file("keyframes.h"), "started from"},
+        {"XDG_DATA_HOME", false, "/proc", data.file("deeper"), home.path,
+         data.file("deeper/demo-dove/keyframes.h"), "data folder"},
+        {"relative XDG_DATA_HOME: HOME", false, "", "relative", home.path,
+         home.file(".local/share/demo-dove/keyframes.h"), "data folder"},
+        {"nowhere", false, "/proc", "/proc/none", "/proc", "", "no folder can be written"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg_data_home.c_str());
+        ScopedEnv home_env("HOME", c.home.c_str());
+        snprintf(recorder.started_from, sizeof recorder.started_from, "%s", c.started_from.c_str());
+        ScopedChdir there(c.working_writable ? dir.path : std::string("/proc"));
+        testing::internal::CaptureStderr();
+        int written = keyframes_write();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, c.expected.empty() ? 0 : 1);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(read_text(c.expected).rfind("int\tnum_recs_00 = 1;\n", 0), 0u);
+            std::string folder = c.expected.substr(0, c.expected.rfind('/') + 1);
+            EXPECT_EQ(names_in(folder.empty() ? "." : folder), std::vector<std::string>{"keyframes.h"})
+                << "no probe or temporary file left";
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.said[0] != '\0' ? 1 : 0) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (!c.expected.empty() && c.said[0] != '\0') {
+            EXPECT_NE(said.find(c.expected), std::string::npos) << said;
+        }
+        EXPECT_EQ(recorder.num_recs, 1) << "the samples stay in memory either way";
     }
 }
