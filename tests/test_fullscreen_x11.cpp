@@ -50,20 +50,6 @@ pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string>
     _exit(127);
 }
 
-std::string command_output(const std::string &command)
-{
-    std::string out;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 bool wait_exit(pid_t pid, double seconds, int *status)
 {
     auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -132,7 +118,7 @@ struct XServer {
             return true;
         window_manager = spawn({"openbox"}, {"DISPLAY=" + display}, "", "/dev/null");
         for (int i = 0; i < 100; i++) {
-            if (command_output("xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
+            if (shell_output("xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
                     .find("window id") != std::string::npos)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -143,7 +129,7 @@ struct XServer {
     // "WxH+X+Y" of the show's window in root coordinates, "" while there is none.
     std::string show_window() const
     {
-        std::string tree = command_output("xwininfo -display " + display + " -root -tree 2>/dev/null");
+        std::string tree = shell_output("xwininfo -display " + display + " -root -tree 2>/dev/null");
         std::smatch m;
         static const std::regex line("\"Demo DOve\".*?(\\d+x\\d+)\\+-?\\d+\\+-?\\d+\\s+\\+(-?\\d+)\\+(-?\\d+)");
         if (!std::regex_search(tree, m, line))
@@ -176,7 +162,7 @@ TEST(FullscreenX11, TheShowCoversTheDisplayWithAndWithoutAWindowManagerAndEscape
         EXPECT_EQ(window, screen);
 
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        command_output("DISPLAY=" + x.display + " xdotool key Escape");
+        shell_output("DISPLAY=" + x.display + " xdotool key Escape");
         int status = -1;
         bool ended = wait_exit(show, 20.0, &status);
         if (!ended)
