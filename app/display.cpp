@@ -146,7 +146,6 @@ static bool create_picture()
     if (SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y") &&
         fetch(&fbo.framebuffer_parameter, "glFramebufferParameteri"))
         fbo.framebuffer_parameter(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
-    picture.top_row_first = fbo.framebuffer_parameter != nullptr;
     GLenum status = fbo.check_framebuffer_status(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         fprintf(stderr, "Demo DOve: the 1024x768 picture framebuffer is incomplete (status 0x%04x)\n", status);
@@ -201,27 +200,27 @@ static void cover_display_by_hand(const SDL_Rect &bounds)
     placement.covering = true;
 }
 
-// Waits what is left of FULLSCREEN_ANSWER_MS since the window was shown for
-// the X server to have it over the display. True when it has, or when the
-// window is not an X11 one (SDL's fullscreen then stands); false when nothing
-// answered.
-static bool fullscreen_answered(const SDL_Rect &bounds)
+// Waits what is left of FULLSCREEN_ANSWER_MS since the window was shown (at
+// SDL tick shown_ms) for the X server to have it over the display. True when
+// it has, or when the window is not an X11 one (SDL's fullscreen then
+// stands); false when nothing answered.
+static bool fullscreen_answered(const SDL_Rect &bounds, uint32_t shown_ms)
 {
     for (;;) {
         SDL_Rect window;
         if (!x11_window_rect(display_window, &window) || SDL_RectEquals(&window, &bounds))
             return true;
-        if (SDL_TICKS_PASSED(SDL_GetTicks(), placement.shown_ms + FULLSCREEN_ANSWER_MS))
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), shown_ms + FULLSCREEN_ANSWER_MS))
             return false;
         SDL_Delay(10);
     }
 }
 
 // Fullscreen at the desktop's resolution: placed by hand where no window manager answered.
-static void check_fullscreen_placement()
+static void check_fullscreen_placement(uint32_t shown_ms)
 {
     SDL_Rect bounds;
-    if (!display_bounds(&bounds) || fullscreen_answered(bounds))
+    if (!display_bounds(&bounds) || fullscreen_answered(bounds, shown_ms))
         return;
     fprintf(stderr, "Demo DOve: no window manager answered the fullscreen request; the window covers the "
                     "%dx%d display by itself\n", bounds.w, bounds.h);
@@ -349,14 +348,14 @@ bool create_display()
 
     SDL_ShowWindow(display_window);
     SDL_RaiseWindow(display_window);
-    placement.shown_ms = SDL_GetTicks();
+    uint32_t shown_ms = SDL_GetTicks();
 
     if (!init_demo()) {
         destroy_display();   // the sound output failed: the desktop comes back before the show exits
         return false;
     }
     if (!o.window && !o.mode_switch)
-        check_fullscreen_placement();   // start-up gave a window manager time to answer
+        check_fullscreen_placement(shown_ms);   // start-up gave a window manager time to answer
     return true;
 }
 
@@ -412,8 +411,8 @@ static void draw_picture_quad(const PresentRect &r)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, picture.colour);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    // Sampled as a texture, a picture stored top row first is upside down.
-    float bottom = picture.top_row_first ? 1.0f : 0.0f, top = 1.0f - bottom;
+    // Sampled as a texture, a picture stored top row first (flip-y) is upside down.
+    float bottom = fbo.framebuffer_parameter != nullptr ? 1.0f : 0.0f, top = 1.0f - bottom;
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, bottom);
     glVertex2f(-1.0f, -1.0f);

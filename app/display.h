@@ -56,7 +56,6 @@ struct PictureTarget {
     uint32_t framebuffer;
     uint32_t colour;
     uint32_t depth_stencil;
-    bool top_row_first;   // stored in the window's row order (Mesa's flip-y): upside down as a texture
 };
 
 // The present's memory of the window. The bars around the picture are
@@ -117,9 +116,8 @@ void toggle_fullscreen();
 // by hand. Other displays (Wayland, the offscreen driver) are left to SDL.
 enum { FULLSCREEN_ANSWER_MS = 500 };
 struct WindowPlacement {
-    bool by_hand;     // nothing answered the fullscreen request: fullscreen is placed by hand
-    bool covering;    // the window is placed over the display by hand now
-    uint32_t shown_ms;   // SDL ticks when the window was shown
+    bool by_hand;    // nothing answered the fullscreen request: fullscreen is placed by hand
+    bool covering;   // the window is placed over the display by hand now
 };
 extern WindowPlacement placement;
 

@@ -147,21 +147,20 @@ KeyframesFolder keyframes_folder(const char *started_from, char *out, int size)
 
     const char *data_home = getenv("XDG_DATA_HOME");
     const char *home = getenv("HOME");
-    char folder[PATH_MAX];
-    int length = -1;
+    char folder[PATH_MAX] = "";
     if (data_home != nullptr && data_home[0] == '/')
-        length = snprintf(folder, sizeof folder, "%s/demo-dove", data_home);
+        snprintf(folder, sizeof folder, "%s/demo-dove", data_home);
     else if (home != nullptr && home[0] != '\0')
-        length = snprintf(folder, sizeof folder, "%s/.local/share/demo-dove", home);
-    else
+        snprintf(folder, sizeof folder, "%s/.local/share/demo-dove", home);
+    if (folder[0] == '\0') {
         errno = ENOENT;   // no home to write into
-    if (length < 0 || length >= size || length >= static_cast<int>(sizeof folder)) {
-        if (length >= 0)
-            errno = ENAMETOOLONG;
         return KEYFRAMES_NO_FOLDER;
     }
     if (!make_folders(folder) || !can_make_file_in(folder))
         return KEYFRAMES_NO_FOLDER;
-    snprintf(out, static_cast<size_t>(size), "%s", folder);
+    if (snprintf(out, static_cast<size_t>(size), "%s", folder) >= size) {
+        errno = ENAMETOOLONG;
+        return KEYFRAMES_NO_FOLDER;
+    }
     return KEYFRAMES_DATA_HOME;
 }
