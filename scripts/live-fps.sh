@@ -72,7 +72,8 @@ trap cleanup EXIT
 
 display=70
 while [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-Xvfb :$display -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: a server left by its last client resets and refuses connections meanwhile.
+Xvfb :$display -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 export DISPLAY=:$display
 for _ in $(seq 100); do xprop -root >/dev/null 2>&1 && break; sleep 0.1; done

@@ -98,8 +98,9 @@ struct XServer {
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]), screen = std::to_string(SCREEN_W) + "x" +
                                                             std::to_string(SCREEN_H) + "x24";
+            // -noreset: a server left by its last client resets, and refuses connections meanwhile.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
+                   "-noreset", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
