@@ -86,7 +86,7 @@ bool enter_content_folder(const char *exe_folder, const char *data_folder)
             }
             content_search.moved = true;
             fprintf(stderr, "Demo DOve: the working folder has no content; playing from %s "
-                            "(keyframes.h is written there)\n", folder);
+                            "(keyframes.h is written there when a file can be made in it)\n", folder);
         }
         snprintf(content_search.chosen, PATH_MAX, "%s", folder);
         return true;

@@ -2,7 +2,8 @@
 //
 // The show reads its files by paths relative to the working folder
 // ("textures/tex6.bmp", "music/tarn_ost.mp3", ...), and the recorder writes
-// keyframes.h there. enter_content_folder() runs before the display opens:
+// keyframes.h there when a file can be made in it (else where
+// camera/keyframes.h says; tried[0] is the folder the show was started from). enter_content_folder() runs before the display opens:
 //
 //   1. a folder that holds every file of content_files is a content folder;
 //   2. the candidates, in order: the working folder, the executable's own

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/options.h"
+#include "core/frame.h"
 #include "core/gl.h"
 #include "core/platform.h"
 #include "image/texture.h"
@@ -14,6 +15,8 @@ DisplayMode requested_mode = {PICTURE_WIDTH, PICTURE_HEIGHT, 32};
 SDL_Window *display_window = nullptr;
 SDL_GLContext display_context = nullptr;
 PictureTarget picture = {};
+PresentState presenting = {};
+WindowPlacement placement = {};
 
 // The framebuffer-object entry points (OpenGL 3.0 / ARB_framebuffer_object),
 // fetched once the context is current.
@@ -23,6 +26,7 @@ static struct {
     PFNGLBINDFRAMEBUFFERPROC bind_framebuffer;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebuffer_texture_2d;
     PFNGLGENRENDERBUFFERSPROC gen_renderbuffers;
     PFNGLDELETERENDERBUFFERSPROC delete_renderbuffers;
     PFNGLBINDRENDERBUFFERPROC bind_renderbuffer;
@@ -89,6 +93,7 @@ static bool fetch_framebuffer_entry_points()
            fetch(&fbo.bind_framebuffer, "glBindFramebuffer") &&
            fetch(&fbo.check_framebuffer_status, "glCheckFramebufferStatus") &&
            fetch(&fbo.framebuffer_renderbuffer, "glFramebufferRenderbuffer") &&
+           fetch(&fbo.framebuffer_texture_2d, "glFramebufferTexture2D") &&
            fetch(&fbo.gen_renderbuffers, "glGenRenderbuffers") &&
            fetch(&fbo.delete_renderbuffers, "glDeleteRenderbuffers") &&
            fetch(&fbo.bind_renderbuffer, "glBindRenderbuffer") &&
@@ -105,12 +110,20 @@ static bool create_picture()
                         "ARB_framebuffer_object is needed)\n");
         return false;
     }
-    GLuint renderbuffers[2] = {0, 0};
-    fbo.gen_renderbuffers(2, renderbuffers);
-    picture.colour = renderbuffers[0];
-    picture.depth_stencil = renderbuffers[1];
-    fbo.bind_renderbuffer(GL_RENDERBUFFER, picture.colour);
-    fbo.renderbuffer_storage(GL_RENDERBUFFER, GL_RGB8, PICTURE_WIDTH, PICTURE_HEIGHT);
+    // The colour is a texture, so that the present can draw it as a quad.
+    glPushAttrib(GL_TEXTURE_BIT);
+    picture.colour = PICTURE_TEXTURE;
+    glBindTexture(GL_TEXTURE_2D, picture.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, PICTURE_WIDTH, PICTURE_HEIGHT, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPopAttrib();
+
+    GLuint renderbuffer = 0;
+    fbo.gen_renderbuffers(1, &renderbuffer);
+    picture.depth_stencil = renderbuffer;
     fbo.bind_renderbuffer(GL_RENDERBUFFER, picture.depth_stencil);
     fbo.renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, PICTURE_WIDTH, PICTURE_HEIGHT);
     fbo.bind_renderbuffer(GL_RENDERBUFFER, 0);
@@ -119,14 +132,15 @@ static bool create_picture()
     fbo.gen_framebuffers(1, &framebuffer);
     picture.framebuffer = framebuffer;
     fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
-    fbo.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture.colour);
+    fbo.framebuffer_texture_2d(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.colour, 0);
     fbo.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, picture.depth_stencil);
     // Mesa keeps a window's pixels top row first and a framebuffer object's
     // bottom row first, and rasterises each in its own memory order, so a
     // triangle edge or a texture coordinate can round one way in a window and
     // the other in an object. Where the driver can store the picture in the
     // window's order, it does, and the picture is pixel for pixel the frame a
-    // window would hold (what GL reads and copies is the same either way).
+    // window would hold (what GL reads and copies is the same either way;
+    // only sampling the colour texture sees its rows top first).
     fbo.framebuffer_parameter = nullptr;
     if (SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y") &&
         fetch(&fbo.framebuffer_parameter, "glFramebufferParameteri"))
@@ -140,6 +154,7 @@ static bool create_picture()
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     // The very first present shows a picture nothing has been drawn into yet: black.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    presenting = {};
     return true;
 }
 
@@ -150,9 +165,13 @@ static void destroy_picture()
         fbo.bind_framebuffer(GL_FRAMEBUFFER, 0);
         fbo.delete_framebuffers(1, &framebuffer);
     }
-    if (picture.colour != 0 || picture.depth_stencil != 0) {
-        GLuint renderbuffers[2] = {picture.colour, picture.depth_stencil};
-        fbo.delete_renderbuffers(2, renderbuffers);
+    if (picture.depth_stencil != 0) {
+        GLuint renderbuffer = picture.depth_stencil;
+        fbo.delete_renderbuffers(1, &renderbuffer);
+    }
+    if (picture.colour != 0) {
+        GLuint texture = picture.colour;
+        glDeleteTextures(1, &texture);
     }
     picture = {};
 }
@@ -160,6 +179,52 @@ static void destroy_picture()
 static void set_cursor_for_fullscreen(bool fullscreen)
 {
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+}
+
+static bool display_bounds(SDL_Rect *bounds)
+{
+    int index = SDL_GetWindowDisplayIndex(display_window);
+    return index >= 0 && SDL_GetDisplayBounds(index, bounds) == 0;
+}
+
+// Borderless over the whole display, outside SDL's fullscreen (which is only
+// a request to a window manager).
+static void cover_display_by_hand(const SDL_Rect &bounds)
+{
+    SDL_SetWindowFullscreen(display_window, 0);
+    SDL_SetWindowBordered(display_window, SDL_FALSE);
+    SDL_SetWindowPosition(display_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(display_window, bounds.w, bounds.h);
+    SDL_RaiseWindow(display_window);
+    placement.covering = true;
+}
+
+// Waits what is left of FULLSCREEN_ANSWER_MS since the window was shown (at
+// SDL tick shown_ms) for the X server to have it over the display. True when
+// it has, or when the window is not an X11 one (SDL's fullscreen then
+// stands); false when nothing answered.
+static bool fullscreen_answered(const SDL_Rect &bounds, uint32_t shown_ms)
+{
+    for (;;) {
+        SDL_Rect window;
+        if (!x11_window_rect(display_window, &window) || SDL_RectEquals(&window, &bounds))
+            return true;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), shown_ms + FULLSCREEN_ANSWER_MS))
+            return false;
+        SDL_Delay(10);
+    }
+}
+
+// Fullscreen at the desktop's resolution: placed by hand where no window manager answered.
+static void check_fullscreen_placement(uint32_t shown_ms)
+{
+    SDL_Rect bounds;
+    if (!display_bounds(&bounds) || fullscreen_answered(bounds, shown_ms))
+        return;
+    fprintf(stderr, "Demo DOve: no window manager answered the fullscreen request; the window covers the "
+                    "%dx%d display by itself\n", bounds.w, bounds.h);
+    placement.by_hand = true;
+    cover_display_by_hand(bounds);
 }
 
 // Releases what create_display made so far, in teardown order, after a failure.
@@ -224,6 +289,7 @@ bool create_display(DisplayStart start)
         return false;   // open_video said why
 
     const ShowOptions &o = show_options;
+    placement = {};
     SDL_DisplayMode mode;
     if (o.mode_switch && !find_display_mode(requested_mode, &mode)) {
         show_message_box("The requested fullscreen mode can not be set.", "Error", MESSAGE_ICON_WARNING);
@@ -281,11 +347,14 @@ bool create_display(DisplayStart start)
 
     SDL_ShowWindow(display_window);
     SDL_RaiseWindow(display_window);
+    uint32_t shown_ms = SDL_GetTicks();
 
     if (!start()) {
         destroy_display();   // the desktop comes back before the show exits
         return false;
     }
+    if (!o.window && !o.mode_switch)
+        check_fullscreen_placement(shown_ms);   // start-up gave a window manager time to answer
     return true;
 }
 
@@ -306,43 +375,120 @@ void destroy_display()
     display_window = nullptr;
 }
 
+void present_clear_bars()
+{
+    presenting.bar_clears_left = PRESENT_BAR_CLEARS;
+}
+
+// The picture as one linear-filtered quad over the rectangle r of the bound
+// framebuffer. Changes GL state: present_picture saves and restores it.
+static void draw_picture_quad(const PresentRect &r)
+{
+    glViewport(r.x, r.y, r.width, r.height);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, picture.colour);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    // Sampled as a texture, a picture stored top row first (flip-y) is upside down.
+    float bottom = fbo.framebuffer_parameter != nullptr ? 1.0f : 0.0f, top = 1.0f - bottom;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, bottom);
+    glVertex2f(-1.0f, -1.0f);
+    glTexCoord2f(1.0f, bottom);
+    glVertex2f(1.0f, -1.0f);
+    glTexCoord2f(1.0f, top);
+    glVertex2f(1.0f, 1.0f);
+    glTexCoord2f(0.0f, top);
+    glVertex2f(-1.0f, 1.0f);
+    glEnd();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+}
+
 void present_picture()
 {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(display_window, &width, &height);
     PresentRect r = present_rect(width, height);
+    PresentState &p = presenting;
+    if (width != p.drawable_width || height != p.drawable_height) {
+        p.drawable_width = width;
+        p.drawable_height = height;
+        present_clear_bars();
+    }
 
-    // The show's next clear sets its own colour, but nothing else is allowed
-    // to see a changed one: keep it across the bars' clear.
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    fbo.bind_framebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
+    // Everything the present changes is put back, so the show's next frame
+    // starts from the state its last one left. The state is saved and
+    // restored with the picture bound, whose draw buffer it holds.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     fbo.bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    fbo.blit_framebuffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, r.x, r.y, r.x + r.width, r.y + r.height,
-                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DITHER);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (p.bar_clears_left > 0) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        p.bar_clears_left--;
+    }
+    if (r.width == PICTURE_WIDTH && r.height == PICTURE_HEIGHT) {
+        // No scaling: a plain copy, which the driver does fastest.
+        fbo.blit_framebuffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, r.x, r.y, r.x + r.width, r.y + r.height,
+                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (r.width > 0 && r.height > 0) {
+        draw_picture_quad(r);
+    }
+    fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glPopAttrib();
 }
 
 void present_frame()
 {
-    if (picture.framebuffer == 0) {
-        SDL_GL_SwapWindow(display_window);   // a bare window: the frame is already in it
-        return;
-    }
-    present_picture();
-    SDL_GL_SwapWindow(display_window);
-    fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    if (picture.framebuffer != 0)
+        present_picture();
+    SDL_GL_SwapWindow(display_window);   // a test's bare window holds its frame already
 }
 
 void toggle_fullscreen()
 {
-    bool fullscreen = (SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    bool fullscreen = placement.covering || (SDL_GetWindowFlags(display_window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (fullscreen) {
         SDL_SetWindowFullscreen(display_window, 0);
         SDL_SetWindowBordered(display_window, SDL_TRUE);
         SDL_SetWindowResizable(display_window, SDL_TRUE);
+        if (placement.covering) {
+            SDL_SetWindowSize(display_window, PICTURE_WIDTH, PICTURE_HEIGHT);
+            SDL_SetWindowPosition(display_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            placement.covering = false;
+        }
+    } else if (placement.by_hand) {
+        SDL_Rect bounds;
+        if (display_bounds(&bounds))
+            cover_display_by_hand(bounds);
     } else {
         SDL_SetWindowFullscreen(display_window, show_options.mode_switch ? SDL_WINDOW_FULLSCREEN
                                                                          : SDL_WINDOW_FULLSCREEN_DESKTOP);

@@ -50,17 +50,30 @@ struct PresentRect {
     int x, y, width, height;
 };
 
-// The picture's framebuffer object and its two renderbuffers; all 0 when closed.
+// The picture's framebuffer object, its colour texture (PICTURE_TEXTURE,
+// core/frame.h) and its depth and stencil renderbuffer; all 0 when closed.
 struct PictureTarget {
     uint32_t framebuffer;
     uint32_t colour;
     uint32_t depth_stencil;
 };
 
+// The present's memory of the window. The bars around the picture are
+// cleared only in the PRESENT_BAR_CLEARS presents after the drawable's size
+// (and with it the picture's rectangle) changes or present_clear_bars() asks
+// for it: enough to reach every buffer of the window's swap chain (two, or
+// three where a driver keeps three), each of which keeps its bars from then on.
+enum { PRESENT_BAR_CLEARS = 3 };
+struct PresentState {
+    int drawable_width, drawable_height;   // pixels, at the last present
+    int bar_clears_left;                   // presents that still clear the bars
+};
+
 extern DisplayMode requested_mode;      // for mode_switch: 1024x768x32; tests may ask for another
 extern SDL_Window *display_window;      // null when closed
 extern SDL_GLContext display_context;   // null when closed
 extern PictureTarget picture;
+extern PresentState presenting;
 
 // True when display 0 offers the mode; *out receives SDL's record of it.
 bool find_display_mode(const DisplayMode &mode, SDL_DisplayMode *out);
@@ -77,15 +90,38 @@ typedef bool (*DisplayStart)();   // start-up work run with the context current;
 bool create_display(DisplayStart start);
 void destroy_display();
 
-// present_picture() scales the picture into the window's own framebuffer
-// (bars cleared to black) and leaves that framebuffer bound for drawing, the
-// picture for reading; the GL clear colour is kept. present_frame() does this,
-// swaps, and binds the picture again for the next frame. With no picture
-// framebuffer (a test's bare window) present_frame() only swaps.
+// present_picture() puts the picture into the window's own framebuffer, in
+// present_rect: a copy when the rectangle is the picture's own size, else one
+// linear-filtered textured quad; the bars beside it black (see PresentState).
+// It leaves every piece of GL state as it found it, the picture bound.
+// present_frame() does this and swaps; with no picture framebuffer (a test's
+// bare window) it only swaps. present_clear_bars() has the next presents
+// clear the bars again (the main loop asks on every window event).
 void present_picture();
 void present_frame();
+void present_clear_bars();
 
 // F11 and Alt+Enter: fullscreen (the kind the display was opened with; the
 // desktop's resolution unless mode_switch) to a decorated resizable window
 // and back. The cursor is hidden in fullscreen and shown in a window.
 void toggle_fullscreen();
+
+// Fullscreen at the desktop's resolution is a request to the window manager.
+// Where none answers it (an X server with no window manager: a bare xinit
+// session, a kiosk), the window stays as it was created while SDL reports the
+// display's size. So create_display, once start-up is done, looks where the
+// X server has the window; when it does not cover the display within
+// FULLSCREEN_ANSWER_MS of being shown, the show places it there itself:
+// borderless, at the display's origin, the display's size (one line on
+// standard error says so). From then on the fullscreen toggle does the same
+// by hand. Other displays (Wayland, the offscreen driver) are left to SDL.
+enum { FULLSCREEN_ANSWER_MS = 500 };
+struct WindowPlacement {
+    bool by_hand;    // nothing answered the fullscreen request: fullscreen is placed by hand
+    bool covering;   // the window is placed over the display by hand now
+};
+extern WindowPlacement placement;
+
+// The window's rectangle as the X server has it, in root window coordinates;
+// false when the window is not an X11 one.
+bool x11_window_rect(SDL_Window *window, SDL_Rect *out);

@@ -2,6 +2,7 @@
 #include "app/main_loop.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <time.h>
 
 #include "author/author.h"
@@ -103,10 +104,12 @@ int main_loop()
             } else {
                 window_proc(event);
             }
+            if (event.type == SDL_WINDOWEVENT)
+                present_clear_bars();   // shown, exposed, moved, resized: the bars are drawn afresh
             loop_state.events++;
             continue;
         }
-        if (key_table[VK_ESCAPE] != 0)
+        if (key_pressed(VK_ESCAPE))
             return 0;
         present_frame();
         loop_state.swaps++;
@@ -118,6 +121,7 @@ int main_loop()
             frame_pacing.drawn_ns = monotonic_ns();
             run_frame();
             loop_state.frames++;
+            keys_frame_done();
         }
         if (author.on)
             author_after_frame(draw);
@@ -133,6 +137,7 @@ int demo_main()
         SDL_Quit();
         return 1;
     }
+    snprintf(recorder.started_from, sizeof recorder.started_from, "%s", content_search.tried[0]);
     if (!create_display(init_demo)) {
         // create_display has already walked back whatever it had opened.
         SDL_Quit();

@@ -5,16 +5,18 @@
 // (app/content.h; none: exit 1), opens the display (which runs start-up),
 // starts the frame pacing, runs main_loop() and tears everything down.
 // main_loop() handles one waiting event per turn; a turn that finds the queue
-// empty ends the show if Escape is held, otherwise presents the previous frame
-// (present_frame: the picture scaled into the window, then the swap), waits
-// until the next frame is due (pace_frame), runs freefly_update() and then
-// run_frame(). In author mode (--author) the turn goes through
-// author_before_frame and author_after_frame (author/author.h), which may hold
-// the frame while paused. F11 and Alt+Enter toggle fullscreen and never reach the key
-// table. The loop ends on the quit request (its code is the result: 0 after
-// the last entry, 1 after a failed start-up), on a close request from the
-// desktop or Ctrl+C (0), on Escape (0), or on SIGHUP, SIGQUIT or SIGTERM
-// (128 + the signal's number).
+// empty ends the show if Escape was pressed (its press taken, core/keys.h),
+// otherwise presents the previous frame (present_frame: the picture scaled
+// into the window, then the swap), waits until the next frame is due
+// (pace_frame), runs freefly_update() and run_frame(), and then drops the
+// presses nobody took of keys already released (keys_frame_done). In author
+// mode (--author) the turn goes through author_before_frame and
+// author_after_frame (author/author.h), which may hold the frame while paused;
+// presses then wait for the next frame drawn. F11 and Alt+Enter toggle
+// fullscreen and never reach the key table. The loop ends on the quit request
+// (its code is the result: 0 after the last entry, 1 after a failed
+// start-up), on a close request from the desktop or Ctrl+C (0), on Escape
+// (0), or on SIGHUP, SIGQUIT or SIGTERM (128 + the signal's number).
 //
 // Exit statuses of demo_main: 0 the show ended (last entry, Escape, window
 // closed, Ctrl+C); 1 it could not start (no display, no content, a texture,

@@ -34,8 +34,8 @@
 // the time spent paused. A change of source keeps the show time going on
 // from where it was.
 //
-// Keys (author mode only; each acts once per key-down message and clears its
-// key_table flag, like the recorder's once keys):
+// Keys (author mode only; each acts once per key-down message and takes its
+// press with key_pressed, like the recorder's once keys):
 //   P          pause / resume: clock, picture and music freeze together
 //   Page Down  next entry       Page Up  previous entry
 //   L          loop the current entry (on at start). While flying, L is the

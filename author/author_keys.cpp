@@ -5,34 +5,25 @@
 #include "core/keys.h"
 #include "timeline/timeline.h"
 
-// A key of the once kind: acts when its flag is set, then clears it.
-static bool pressed(int key)
-{
-    if (key_table[key] == 0)
-        return false;
-    key_table[key] = 0;
-    return true;
-}
-
 void author_keys()
 {
-    if (pressed(VK_KEY_P))
+    if (key_pressed(VK_KEY_P))
         author_set_pause(!author.paused);
-    if (pressed(VK_NEXT))
+    if (key_pressed(VK_NEXT))
         author_jump_to_entry(author_current_entry() + 1);
-    if (pressed(VK_PRIOR))
+    if (key_pressed(VK_PRIOR))
         author_jump_to_entry(author_current_entry() - 1);
-    if (!author.flying && pressed(VK_KEY_L))
+    if (!author.flying && key_pressed(VK_KEY_L))
         author.looping = !author.looping;
-    if (pressed(VK_KEY_F))
+    if (key_pressed(VK_KEY_F))
         author_set_fly(!author.flying);
-    if (pressed(VK_KEY_R))
+    if (key_pressed(VK_KEY_R))
         author_set_preview(!author.previewing);
-    if (pressed(VK_KEY_W))
+    if (key_pressed(VK_KEY_W))
         author_write_plan(sync_table[author_current_entry()].path_index & 0xFF);
-    if (pressed(VK_KEY_H))
+    if (key_pressed(VK_KEY_H))
         author.help = !author.help;
-    if (pressed(VK_TAB))
+    if (key_pressed(VK_TAB))
         author.overlay = !author.overlay;
 }
 

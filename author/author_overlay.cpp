@@ -104,7 +104,7 @@ static void text_line(int x, int y, const char *text, float r, float g, float b)
 {
     glColor4f(r, g, b, 1.0f);
     glRasterPos2i(x, y);
-    draw_bitmap_text(bitmap_font_base[FONT_ARIAL], text);
+    draw_bitmap_text(FONT_ARIAL, text);
 }
 
 static void draw_status()

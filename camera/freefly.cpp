@@ -2,6 +2,7 @@
 #include "camera/freefly.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -20,10 +21,6 @@ static const float turn_step = 0.034f;   // radians per frame
 static const float zoom_step = 0.5f;     // degrees per frame
 
 static bool held(int key) { return key_table[key] != 0; }
-
-// A once-mode key clears its own flag when it acts, so it acts once per
-// key-down message (auto-repeat sends more).
-static void consume(int key) { key_table[key] = 0; }
 
 static void steer()
 {
@@ -75,9 +72,11 @@ static void steer()
 static void record_and_edit()
 {
     Recorder &r = recorder;
-    // Enter: one sample per key-down message. A full recording leaves the
-    // flag set and does nothing.
-    if (held(VK_RETURN) && r.num_recs < MAX_RECS - 1) {
+    // The once keys take their press when they act, so each acts once per
+    // key-down message (auto-repeat sends more). Enter on a full recording
+    // and Space with fewer than two samples leave the press waiting while
+    // the key is held.
+    if (r.num_recs < MAX_RECS - 1 && key_pressed(VK_RETURN)) {
         r.num_recs += 1;
         const CameraState &cam = camera[0];
         r.rec_campos[r.num_recs][0] = cam.position.x;
@@ -87,30 +86,19 @@ static void record_and_edit()
         r.rec_camang[r.num_recs][1] = cam.angles.y;
         r.rec_camang[r.num_recs][2] = cam.angles.z;
         r.rec_cam_fov[r.num_recs] = cam.fov;
-        consume(VK_RETURN);
     }
     // Space: replay the current entry from the start, once there is a path
     // of at least two samples to watch. The soundtrack is not touched.
-    if (held(VK_SPACE) && r.num_recs > 0) {
-        consume(VK_SPACE);
-        if (entry_restart != nullptr)
-            entry_restart();
-    }
+    if (r.num_recs > 0 && key_pressed(VK_SPACE) && entry_restart != nullptr)
+        entry_restart();
     // Insert drops the last sample; an empty recording stays empty, since a
     // count below -1 would make the next Enter store outside the arrays.
-    if (held(VK_INSERT)) {
-        if (r.num_recs >= 0)
-            r.num_recs -= 1;
-        consume(VK_INSERT);
-    }
-    if (held(VK_DELETE)) {
+    if (key_pressed(VK_INSERT) && r.num_recs >= 0)
+        r.num_recs -= 1;
+    if (key_pressed(VK_DELETE))
         r.num_recs = -1;
-        consume(VK_DELETE);
-    }
-    if (held(VK_KEY_S)) {
+    if (key_pressed(VK_KEY_S))
         keyframes_write();
-        consume(VK_KEY_S);
-    }
 }
 
 void freefly_update()
@@ -126,11 +114,23 @@ int keyframes_write()
         fprintf(stderr, "keyframes.h: nothing recorded yet, file not written\n");
         return 0;
     }
-    if (!keyframes_write_file("keyframes.h", nullptr, "00", r.num_recs, r.rec_campos, r.rec_camang,
-                              r.rec_cam_fov)) {
-        fprintf(stderr, "keyframes.h: cannot write (%s); the %d recorded samples are kept in memory\n",
+    char folder[PATH_MAX], path[PATH_MAX + 16];
+    KeyframesFolder where = keyframes_folder(r.started_from, folder, sizeof folder);
+    if (where == KEYFRAMES_NO_FOLDER) {
+        fprintf(stderr, "keyframes.h: no folder can be written (the working folder, the folder started from, "
+                        "the data folder: %s); the %d recorded samples are kept in memory\n",
                 strerror(errno), r.num_recs + 1);
         return 0;
     }
+    snprintf(path, sizeof path, "%s/keyframes.h", folder);
+    if (!keyframes_write_file(path, nullptr, "00", r.num_recs, r.rec_campos, r.rec_camang, r.rec_cam_fov)) {
+        fprintf(stderr, "keyframes.h: cannot write %s (%s); the %d recorded samples are kept in memory\n", path,
+                strerror(errno), r.num_recs + 1);
+        return 0;
+    }
+    if (where != KEYFRAMES_WORKING_FOLDER)
+        fprintf(stderr, "keyframes.h: the content folder cannot be written; %d samples written to %s (%s)\n",
+                r.num_recs + 1, path,
+                where == KEYFRAMES_STARTED_FROM ? "the folder the show was started from" : "the data folder");
     return 1;
 }

@@ -2,7 +2,12 @@
 #include "camera/keyframes.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/durable.h"
 
@@ -42,4 +47,66 @@ int keyframes_write_file(const char *file_name, const char *first_line, const ch
     write_rows1(file, n, cam_fov);
     fprintf(file, "};\n");
     return durable_commit(&out) ? 1 : 0;
+}
+
+// True when a file can be made in folder: one is made and removed again.
+static bool can_make_file_in(const char *folder)
+{
+    char probe[PATH_MAX];
+    if (snprintf(probe, sizeof probe, "%s/.keyframes-probe-XXXXXX", folder) >= static_cast<int>(sizeof probe)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    int fd = mkstemp(probe);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(probe);
+    return true;
+}
+
+// Makes folder and the folders above it that are missing (mkdir -p).
+static bool make_folders(const char *folder)
+{
+    char path[PATH_MAX];
+    snprintf(path, sizeof path, "%s", folder);
+    for (char *slash = strchr(path + 1, '/');; slash = strchr(slash + 1, '/')) {
+        if (slash != nullptr)
+            *slash = '\0';
+        if (mkdir(path, 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == nullptr)
+            return true;
+        *slash = '/';
+    }
+}
+
+KeyframesFolder keyframes_folder(const char *started_from, char *out, int size)
+{
+    if (can_make_file_in(".")) {
+        snprintf(out, static_cast<size_t>(size), ".");
+        return KEYFRAMES_WORKING_FOLDER;
+    }
+    if (started_from != nullptr && started_from[0] != '\0' && can_make_file_in(started_from) &&
+        snprintf(out, static_cast<size_t>(size), "%s", started_from) < size)
+        return KEYFRAMES_STARTED_FROM;
+
+    const char *data_home = getenv("XDG_DATA_HOME");
+    const char *home = getenv("HOME");
+    char folder[PATH_MAX] = "";
+    if (data_home != nullptr && data_home[0] == '/')
+        snprintf(folder, sizeof folder, "%s/demo-dove", data_home);
+    else if (home != nullptr && home[0] != '\0')
+        snprintf(folder, sizeof folder, "%s/.local/share/demo-dove", home);
+    if (folder[0] == '\0') {
+        errno = ENOENT;   // no home to write into
+        return KEYFRAMES_NO_FOLDER;
+    }
+    if (!make_folders(folder) || !can_make_file_in(folder))
+        return KEYFRAMES_NO_FOLDER;
+    if (snprintf(out, static_cast<size_t>(size), "%s", folder) >= size) {
+        errno = ENAMETOOLONG;
+        return KEYFRAMES_NO_FOLDER;
+    }
+    return KEYFRAMES_DATA_HOME;
 }

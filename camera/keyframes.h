@@ -30,3 +30,20 @@
 // (the new file is in place but not known to be on disk). Prints nothing.
 int keyframes_write_file(const char *file_name, const char *first_line, const char *suffix, int n,
                          const float (*campos)[3], const float (*camang)[3], const float *cam_fov);
+
+// Where the recorder's keyframes.h goes: the first folder, in this order, in
+// which a file can be made (one is made and removed again to find out, since
+// permissions alone do not say it for every user and file system):
+//   1. the working folder (the show's content folder);
+//   2. started_from, the folder the show was started from (skipped when null
+//      or "");
+//   3. $XDG_DATA_HOME/demo-dove, or $HOME/.local/share/demo-dove when
+//      XDG_DATA_HOME is unset, empty or not absolute; made with its parents
+//      when missing.
+// The folder goes to out ("." for the working folder) and the result says
+// which; KEYFRAMES_NO_FOLDER (errno: the last reason) when none can be
+// written or a path does not fit in size bytes. Prints nothing.
+enum KeyframesFolder {
+    KEYFRAMES_WORKING_FOLDER = 0, KEYFRAMES_STARTED_FROM, KEYFRAMES_DATA_HOME, KEYFRAMES_NO_FOLDER
+};
+KeyframesFolder keyframes_folder(const char *started_from, char *out, int size);

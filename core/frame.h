@@ -25,6 +25,8 @@ enum {
     FIRE_TARGET_TEXTURE  = 123,   // the fire's reduced-resolution target
     FIRE_PROFILE_TEXTURE = 124,   // the fire's sprite profile where shaders are missing
     PAUSED_FRAME_TEXTURE = 125,   // author mode: the frame held while paused
+    GLYPH_CACHE_TEXTURE  = 126,   // the bitmap fonts' glyph images (text/font.h)
+    PICTURE_TEXTURE      = 127,   // the colour of the 1024x768 picture the show draws into (app/display.h)
 };
 
 struct FrameTimes {

@@ -2,6 +2,29 @@
 #include "core/keys.h"
 
 KeyTable key_table = {};
+KeyTable key_presses = {};
+
+void key_event(int vk, bool down)
+{
+    key_table[vk] = down ? 1 : 0;
+    if (down)
+        key_presses[vk] = 1;
+}
+
+bool key_pressed(int vk)
+{
+    if (key_presses[vk] == 0)
+        return false;
+    key_presses[vk] = 0;
+    return true;
+}
+
+void keys_frame_done()
+{
+    for (int vk = 0; vk < 256; vk++)
+        if (key_table[vk] == 0)
+            key_presses[vk] = 0;
+}
 
 int virtual_key_from_sdl(SDL_Keycode key)
 {
@@ -52,9 +75,9 @@ bool window_proc(const SDL_Event &event)
     if (event.type == SDL_KEYDOWN) {
         if (event.key.keysym.mod & KMOD_ALT)
             return true;            // a system key press: never reaches the table
-        key_table[vk] = 1;
+        key_event(vk, true);
     } else {
-        key_table[vk] = 0;          // releasing is always safe, Alt or not
+        key_event(vk, false);       // releasing is always safe, Alt or not
     }
     return true;
 }

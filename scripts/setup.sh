@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libmpg123-dev libpulse-dev libasound2-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libmpg123-dev libpulse-dev libasound2-dev libx11-dev libfreetype-dev libfontconfig-dev
   libgl-dev libglu1-mesa-dev libegl1 libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libpng-dev libmp3lame-dev
   python3 python3-fonttools fonts-liberation fonts-comfortaa fonts-allerta
   ffmpeg
-  pulseaudio pulseaudio-utils xvfb pipewire pipewire-pulse wireplumber dbus-daemon
+  pulseaudio pulseaudio-utils xvfb pipewire pipewire-pulse wireplumber dbus-daemon openbox xdotool x11-utils
 )
 
 missing=()

@@ -228,6 +228,7 @@ protected:
             started = true;
         }
         memset(key_table, 0, sizeof key_table);
+        memset(key_presses, 0, sizeof key_presses);
         wall_ms = 5000;
         author_wall = read_wall;
         author = {};
@@ -310,10 +311,10 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "landing";
 
     // Away and back again: the rewind leaves nothing of the detour.
-    key_table[VK_NEXT] = 1;
+    key_event(VK_NEXT, true);
     turn();
     EXPECT_EQ(timeline.sync_index, entry + 1);
-    key_table[VK_PRIOR] = 1;
+    key_event(VK_PRIOR, true);
     ASSERT_TRUE(turn());
     EXPECT_EQ(timeline.sync_index, entry);
     EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "back from the next entry";
@@ -326,10 +327,10 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "looped";
 
     // Pausing in a landing turn keeps that frame; the held turns show it and draw nothing.
-    key_table[VK_PRIOR] = 1;   // to entry 20 ...
+    key_event(VK_PRIOR, true);   // to entry 20 ...
     turn();
-    key_table[VK_NEXT] = 1;    // ... and back, pausing in the landing turn
-    key_table[VK_KEY_P] = 1;
+    key_event(VK_NEXT, true);    // ... and back, pausing in the landing turn
+    key_event(VK_KEY_P, true);
     ASSERT_TRUE(turn());
     EXPECT_TRUE(author.paused);
     float frozen = frame_times.absolute_time;
@@ -340,7 +341,7 @@ TEST_F(AuthorShow, LandingsPauseAndLoopDrawTheCapturedPicture)
     EXPECT_EQ(static_cast<float>(clock_seconds()), frozen);
     EXPECT_EQ(differing_bytes(back_buffer_rgb(), expected), 0u) << "paused";
 
-    key_table[VK_KEY_P] = 1;
+    key_event(VK_KEY_P, true);
     ASSERT_TRUE(turn());
     EXPECT_FALSE(author.paused);
     EXPECT_EQ(frame_times.absolute_time, frozen);   // the paused seconds never reach the clock
@@ -383,23 +384,31 @@ TEST_F(AuthorShow, KeysActOncePerPressThroughTheKeyTable)
         {VK_TAB, &AuthorState::overlay, false},
     };
     for (const Case &c : cases) {
-        key_table[c.key] = 1;
+        key_event(c.key, true);
         author_keys();
         EXPECT_EQ(author.*c.flag, c.after_one_press) << "key " << c.key;
-        EXPECT_EQ(key_table[c.key], 0u) << "key " << c.key << " is consumed";
+        EXPECT_EQ(key_presses[c.key], 0u) << "key " << c.key << " is taken";
         author_keys();   // no second key-down message: nothing more happens
         EXPECT_EQ(author.*c.flag, c.after_one_press) << "key " << c.key;
-        key_table[c.key] = 1;
+        key_event(c.key, true);
         author_keys();
         EXPECT_EQ(author.*c.flag, !c.after_one_press) << "key " << c.key << " again";
     }
+
+    // A press released before the turn still acts, once.
+    key_event(VK_KEY_H, true);
+    key_event(VK_KEY_H, false);
+    author_keys();
+    author_keys();
+    EXPECT_TRUE(author.help);
+    author.help = false;
 
     // While flying, L is the free camera's sink key and leaves the loop alone.
     author_set_fly(true);
     EXPECT_TRUE(timeline_hold.camera_free);
     bool looping = author.looping;
     float z = camera[0].position.z;
-    key_table[VK_KEY_L] = 1;
+    key_event(VK_KEY_L, true);
     author_keys();
     EXPECT_EQ(author.looping, looping);
     freefly_update();
@@ -576,9 +585,9 @@ TEST_F(AuthorShow, SpaceWithARecordingGoesBackToTheEntrysStartWithTheMusic)
     turn();
     EXPECT_NEAR(frame_times.entry_time, 1.5f, 0.002f);
     record_fixture();
-    key_table[VK_SPACE] = 1;
+    key_event(VK_SPACE, true);
     turn();   // the recorder asks, the frame is still drawn where it was
-    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    EXPECT_EQ(key_presses[VK_SPACE], 0u);
     turn();   // then author mode lands on the entry's start
     EXPECT_EQ(timeline.sync_index, 9);
     EXPECT_EQ(frame_times.entry_time, 0.0f);

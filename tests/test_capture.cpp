@@ -32,20 +32,6 @@ static RunResult run_capture(const std::string &args, const std::string &run_dir
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text(logs.file("out")), read_text(logs.file("err"))};
 }
 
-static std::string shell_output(const std::string &command)
-{
-    std::string text;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return text;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        text.append(buffer, n);
-    pclose(pipe);
-    return text;
-}
-
 static std::vector<std::string> png_files(const std::string &dir)
 {
     std::vector<std::string> names;

@@ -116,7 +116,7 @@ TEST(Content, TheShowStartedFromAnotherFolderPlaysItsOwnContent)
     ChildRun run = play_from_elsewhere(show, elsewhere.path);
     ASSERT_TRUE(run.saw_text) << run.err;
     EXPECT_EQ(run.first_err_line(), "Demo DOve: the working folder has no content; playing from " +
-                                        real(DOVE_RUN_DIR) + " (keyframes.h is written there)");
+                                        real(DOVE_RUN_DIR) + " (keyframes.h is written there when a file can be made in it)");
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "nothing else to say: " << run.err;
     EXPECT_FALSE(run.timed_out);
     EXPECT_TRUE(run.exited && run.status == 128 + SIGTERM) << "played until SIGTERM ended it through the teardown";

@@ -248,6 +248,64 @@ TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
     show_options = default_options();
 }
 
+// Paints the window's left bar red, as if something had drawn over it.
+void paint_left_bar()
+{
+    auto bind_framebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    bind_framebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 100, 720);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+}
+
+bool left_bar_is_black()
+{
+    auto bind_framebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    uint8_t p[4] = {};
+    glReadPixels(50, 360, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+}
+
+TEST(Display, TheBarsAreClearedInTheFewPresentsAfterAChangeOnly)
+{
+    show_options = default_options();
+    show_options.window = true;
+    show_options.no_sound = true;
+    show_options.window_width = 1280;   // the picture at 960x720, bars 160 wide
+    show_options.window_height = 720;
+    ASSERT_TRUE(create_display(init_demo));
+    // A new drawable: its first presents clear the bars, as many as the swap chain may hold.
+    int clears = 0;
+    for (int k = 0; k < PRESENT_BAR_CLEARS + 2; k++) {
+        paint_left_bar();
+        present_picture();
+        clears += left_bar_is_black();
+    }
+    EXPECT_EQ(clears, PRESENT_BAR_CLEARS);
+    paint_left_bar();
+    present_picture();
+    EXPECT_FALSE(left_bar_is_black()) << "no clear while nothing changes";
+
+    present_clear_bars();   // what the main loop does on a window event
+    clears = 0;
+    for (int k = 0; k < PRESENT_BAR_CLEARS + 2; k++) {
+        paint_left_bar();
+        present_picture();
+        clears += left_bar_is_black();
+    }
+    EXPECT_EQ(clears, PRESENT_BAR_CLEARS);
+    destroy_display();
+    shutdown_sound();
+    show_options = default_options();
+}
+
 TEST(Display, FullscreenTogglesToAWindowAndBack)
 {
     show_options = default_options();

@@ -10,6 +10,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include "core/frame.h"
 #include "core/gl.h"
 #include "support/gl_env.h"
 #include "support/gl_feedback.h"
@@ -121,12 +122,31 @@ TEST_F(Fonts, RegisteringAFileThatIsNotAFontFails)
     EXPECT_STREQ(file.path, "fonts/rondel.ttf");
 }
 
-TEST_F(Fonts, EverySetHasItsListsAndMetricsInEmUnits)
+TEST_F(Fonts, EverySetHasItsGlyphsListsAndMetrics)
 {
+    GLint side = 0, alpha = 0;
+    glBindTexture(GL_TEXTURE_2D, GLYPH_CACHE_TEXTURE);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_EQ(side, GLYPH_CACHE_SIDE);
+    EXPECT_EQ(alpha, 8);
     for (int set = 0; set < FONT_COUNT; set++) {
         SCOPED_TRACE(font_sets[set].face);
-        for (int i = 0; i < 96; i++)
-            EXPECT_TRUE(glIsList(bitmap_font_base[set] + i)) << "bitmap code " << 32 + i;
+        const BitmapSet &bitmaps = bitmap_sets[set];
+        EXPECT_EQ(bitmaps.pixels, font_sets[set].bitmap_pixels);
+        for (int code = 33; code < 127; code++) {
+            const BitmapGlyph &g = bitmaps.glyphs[code - BITMAP_FIRST_CODE];
+            EXPECT_GT(g.width, 0) << "bitmap code " << code;
+            EXPECT_GT(g.advance, 0.0f) << "bitmap code " << code;
+            EXPECT_LE(g.x + g.width, GLYPH_CACHE_SIDE);
+            EXPECT_LE(g.y + g.height, GLYPH_CACHE_SIDE);
+        }
+        EXPECT_GT(bitmaps.glyphs[0].advance, 0.0f) << "a space";
+        // An H stands on the baseline and is about 0.7 em tall.
+        const BitmapGlyph &h = bitmaps.glyphs['H' - BITMAP_FIRST_CODE];
+        EXPECT_EQ(h.yorig, 0.0f);
+        EXPECT_NEAR(h.height, 0.72 * bitmaps.pixels, 2.5);
         for (int i = 0; i < 256; i++)
             EXPECT_TRUE(glIsList(outline_font_base[set] + i)) << "outline code " << i;
         const GlyphMetricsFloat *m = outline_glyph_metrics[set];
@@ -401,7 +421,7 @@ TEST_F(BitmapText, GlyphIsDrawnUprightAtTheRasterPositionInItsColour)
     glColor3f(1.0f, 0.0f, 0.0f);   // the colour when the raster position is set counts
     glRasterPos2i(100, 300);
     glColor3f(0.0f, 1.0f, 0.0f);
-    draw_bitmap_text(bitmap_font_base[FONT_RONDEL], "F");
+    draw_bitmap_text(FONT_RONDEL, "F");
     EXPECT_GT(raster_x(), 100.0f + 10.0f);   // moved on by the F's advance
 
     Box b = lit_box();
@@ -422,13 +442,13 @@ TEST_F(BitmapText, SpaceAdvancesWithoutDrawing)
 {
     glColor3f(1.0f, 1.0f, 1.0f);
     glRasterPos2i(100, 300);
-    draw_bitmap_text(bitmap_font_base[FONT_RONDEL], "F");
+    draw_bitmap_text(FONT_RONDEL, "F");
     Box alone = lit_box();
     float after_f = raster_x();
 
     glClear(GL_COLOR_BUFFER_BIT);
     glRasterPos2i(100, 300);
-    draw_bitmap_text(bitmap_font_base[FONT_RONDEL], "  ");
+    draw_bitmap_text(FONT_RONDEL, "  ");
     float space = (raster_x() - 100.0f) / 2.0f;
     EXPECT_EQ(lit_box().count, 0);
     EXPECT_GT(space, 4.0f);
@@ -436,7 +456,7 @@ TEST_F(BitmapText, SpaceAdvancesWithoutDrawing)
 
     glClear(GL_COLOR_BUFFER_BIT);
     glRasterPos2i(100, 300);
-    draw_bitmap_text(bitmap_font_base[FONT_RONDEL], " F");
+    draw_bitmap_text(FONT_RONDEL, " F");
     Box shifted = lit_box();
     EXPECT_EQ(shifted.left, alone.left + static_cast<int>(space));
     EXPECT_EQ(shifted.bottom, alone.bottom);
@@ -444,24 +464,119 @@ TEST_F(BitmapText, SpaceAdvancesWithoutDrawing)
     EXPECT_EQ(raster_x(), after_f + space);
 }
 
-TEST_F(BitmapText, EverySetDrawsItsOwnSizeAndRestoresTheListBase)
+TEST_F(BitmapText, EverySetDrawsItsOwnSizeAndLeavesTheStateAsFound)
 {
+    glBindTexture(GL_TEXTURE_2D, 3);
+    glEnable(GL_CULL_FACE);
+    glMatrixMode(GL_PROJECTION);
     int heights[FONT_COUNT];
     for (int set = 0; set < FONT_COUNT; set++) {
         glClear(GL_COLOR_BUFFER_BIT);
         glColor3f(1.0f, 1.0f, 1.0f);
         glRasterPos2i(100, 300);
-        draw_bitmap_text(bitmap_font_base[set], "H");
+        draw_bitmap_text(set, "H");
         Box b = lit_box();
         ASSERT_GT(b.count, 0) << font_sets[set].face;
         heights[set] = b.top - b.bottom + 1;
-        GLint list_base = -1;
-        glGetIntegerv(GL_LIST_BASE, &list_base);
-        EXPECT_EQ(list_base, 0);
     }
+    GLint texture = 0, mode = 0, viewport[4] = {};
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(texture, 3);
+    EXPECT_EQ(mode, GL_PROJECTION);
+    EXPECT_EQ(viewport[2], 1024);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    float projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / 1024.0f) << "the caller's projection";
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_CULL_FACE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     EXPECT_NEAR(heights[FONT_ARIAL], 17 * 0.72, 2.0);   // cap height at a 17-pixel em
     EXPECT_NEAR(heights[FONT_SUPERHIGHWAY], 17 * 0.72, 2.5);
     EXPECT_GT(heights[FONT_RONDEL], 2 * heights[FONT_ARIAL]);
+}
+
+// Draws text glyph by glyph with glBitmap, from images read back out of the
+// glyph cache: the pixels the cached text must reproduce.
+void draw_with_gl_bitmap(int set, const char *text)
+{
+    static uint8_t cache_alpha[GLYPH_CACHE_SIDE * GLYPH_CACHE_SIDE];
+    glBindTexture(GL_TEXTURE_2D, GLYPH_CACHE_TEXTURE);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cache_alpha);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (const char *c = text; *c; c++) {
+        const BitmapGlyph &g = bitmap_sets[set].glyphs[*c - BITMAP_FIRST_CODE];
+        std::vector<uint8_t> bits(static_cast<size_t>((g.width + 7) / 8) * g.height + 1, 0);
+        for (int r = 0; r < g.height; r++)
+            for (int x = 0; x < g.width; x++)
+                if (cache_alpha[static_cast<size_t>(g.y + r) * GLYPH_CACHE_SIDE + g.x + x] != 0)
+                    bits[static_cast<size_t>(r) * ((g.width + 7) / 8) + x / 8] |= 0x80 >> (x % 8);
+        glBitmap(g.width, g.height, g.xorig, g.yorig, g.advance, 0.0f, bits.data());
+    }
+}
+
+TEST_F(BitmapText, GlyphsLandOnThePixelsGlBitmapGivesThemAtEveryFraction)
+{
+    auto window_pos = reinterpret_cast<void (*)(GLfloat, GLfloat)>(SDL_GL_GetProcAddress("glWindowPos2f"));
+    ASSERT_NE(window_pos, nullptr);
+    // Fractions on both sides of whole pixels and of Mesa's 0.0001 nudge.
+    const float fractions[] = {0.0f, 0.25f, 0.5f, 0.99985f, 0.99992f, 0.99995f, 0.99999f, 0.00002f};
+    const char *text = "Fg'j_,|Wq";   // descenders, a glyph above the baseline, wide and narrow
+    for (int set : {FONT_RONDEL, FONT_ARIAL}) {
+        for (float fx : fractions) {
+            for (float fy : {0.0f, 0.99995f, 0.6f}) {
+                SCOPED_TRACE(std::string(font_sets[set].face) + " at +" + std::to_string(fx) + ", +" +
+                             std::to_string(fy));
+                float raster_expected[4], raster_got[4];
+                glClear(GL_COLOR_BUFFER_BIT);
+                glColor3f(0.0f, 1.0f, 1.0f);
+                window_pos(300.0f + fx, 200.0f + fy);
+                draw_with_gl_bitmap(set, text);
+                glGetFloatv(GL_CURRENT_RASTER_POSITION, raster_expected);
+                std::vector<uint8_t> expected = read_back_buffer(250, 150, 500, 120);
+
+                glClear(GL_COLOR_BUFFER_BIT);
+                window_pos(300.0f + fx, 200.0f + fy);
+                draw_bitmap_text(set, text);
+                glGetFloatv(GL_CURRENT_RASTER_POSITION, raster_got);
+                std::vector<uint8_t> got = read_back_buffer(250, 150, 500, 120);
+                size_t lit = 0, differ = 0;
+                for (size_t i = 0; i < got.size(); i += 4) {
+                    lit += expected[i + 1] != 0;
+                    differ += memcmp(&expected[i], &got[i], 3) != 0;
+                }
+                EXPECT_GT(lit, 100u);
+                EXPECT_EQ(differ, 0u);
+                EXPECT_EQ(raster_got[0], raster_expected[0]);
+                EXPECT_EQ(raster_got[1], raster_expected[1]);
+            }
+        }
+    }
+}
+
+TEST_F(BitmapText, AnInvalidRasterPositionDrawsNothingAndStays)
+{
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glRasterPos2f(-5.0f, 300.0f);   // left of the view volume
+    GLboolean valid = GL_TRUE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    ASSERT_FALSE(valid);
+    draw_bitmap_text(FONT_RONDEL, "HHHHHHHHHH");
+    EXPECT_EQ(lit_box().count, 0);
+
+    // A line that starts inside and runs past the right edge is drawn, cut at the edge.
+    glRasterPos2f(1000.0f, 300.0f);
+    draw_bitmap_text(FONT_RONDEL, "HHHHHHHHHH");
+    Box b = lit_box();
+    EXPECT_GT(b.count, 0);
+    EXPECT_EQ(b.right, 1023);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         memset(key_table, 0, sizeof key_table);
+        memset(key_presses, 0, sizeof key_presses);
         recorder = Recorder{};
         camera[0] = {};
         camera[0].angles = {4.71238f, 0.0f, 0.0f};   // the start-up camera
@@ -41,15 +43,16 @@ protected:
     {
         delete inside;
         memset(key_table, 0, sizeof key_table);
+        memset(key_presses, 0, sizeof key_presses);
     }
 
-    // One frame with the key pressed (a once key sees one key-down message).
+    // One key-down message, then one frame (a once key sees one press).
     void press(int key)
     {
-        key_table[key] = 1;
+        key_event(key, true);
         freefly_update();
     }
-    void release(int key) { key_table[key] = 0; }
+    void release(int key) { key_event(key, false); }
 };
 
 const char *const worked_example =
@@ -79,7 +82,7 @@ TEST_F(FreeFly, WorkedExampleByteForByte)
     release(VK_UP);
     release(VK_NUMPAD0 + 6);
     press(KEY_S);
-    EXPECT_EQ(key_table[KEY_S], 0u);
+    EXPECT_EQ(key_presses[KEY_S], 0u);
     EXPECT_EQ(read_text("keyframes.h"), worked_example);
     EXPECT_FALSE(file_exists("keyframes.h.tmp"));
 }
@@ -156,19 +159,19 @@ TEST_F(FreeFly, WrittenHeaderCompilesAndPlaysBack)
     dlclose(library);
 }
 
-TEST_F(FreeFly, FiveHundredSamplesThenEnterIsLeftSet)
+TEST_F(FreeFly, FiveHundredSamplesThenEnterIsLeftWaiting)
 {
     for (int k = 0; k < MAX_RECS; k++) {
         camera[0].fov = static_cast<float>(k);
         press(VK_RETURN);
-        ASSERT_EQ(key_table[VK_RETURN], 0u);
+        ASSERT_EQ(key_presses[VK_RETURN], 0u);
     }
     EXPECT_EQ(recorder.num_recs, 499);
     EXPECT_EQ(recorder.rec_cam_fov[499], 499.0f);
     camera[0].fov = -1;
     press(VK_RETURN);
     EXPECT_EQ(recorder.num_recs, 499);
-    EXPECT_EQ(key_table[VK_RETURN], 1u);
+    EXPECT_EQ(key_presses[VK_RETURN], 1u);
     EXPECT_EQ(recorder.rec_cam_fov[499], 499.0f);
 }
 
@@ -182,15 +185,15 @@ TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
     const int entry = timeline.sync_index;
 
     press(VK_RETURN);
-    press(VK_SPACE);   // one sample: ignored, flag stays set
-    EXPECT_EQ(key_table[VK_SPACE], 1u);
+    press(VK_SPACE);   // one sample: ignored, the press waits
+    EXPECT_EQ(key_presses[VK_SPACE], 1u);
     EXPECT_EQ(clock_zero, 1000u);
     EXPECT_EQ(frame_times.entry_time, 3.5f);
 
     release(VK_SPACE);
     press(VK_RETURN);
     press(VK_SPACE);
-    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    EXPECT_EQ(key_presses[VK_SPACE], 0u);
     EXPECT_EQ(clock_zero, 9000u);
     EXPECT_EQ(frame_times.entry_time, 0.0f);
     EXPECT_EQ(timeline.sync_index, entry);   // the timeline position stays
@@ -202,9 +205,31 @@ TEST_F(FreeFly, SpaceRestartsTheClockOnlyWithTwoSamples)
     release(VK_SPACE);
     set_virtual_ticks(12000);
     press(VK_SPACE);
-    EXPECT_EQ(key_table[VK_SPACE], 0u);
+    EXPECT_EQ(key_presses[VK_SPACE], 0u);
     EXPECT_EQ(clock_zero, 9000u);
     timeline_start();
+}
+
+TEST_F(FreeFly, ATapBeforeTheFrameActsOnceForOnceKeysAndNotAtAllForHeldKeys)
+{
+    key_event(VK_RETURN, true);
+    key_event(VK_RETURN, false);
+    key_event(VK_UP, true);
+    key_event(VK_UP, false);
+    freefly_update();
+    freefly_update();
+    EXPECT_EQ(recorder.num_recs, 0) << "one sample for one tap";
+    EXPECT_EQ(camera[0].position.y, 5.0f) << "Up was not held in any frame";
+
+    // Space with one sample: its press waits while the key is held, and is
+    // dropped after the first frame once the key is up.
+    key_event(VK_SPACE, true);
+    key_event(VK_SPACE, false);
+    freefly_update();
+    keys_frame_done();
+    press(VK_RETURN);
+    EXPECT_EQ(recorder.num_recs, 1);
+    EXPECT_EQ(key_presses[VK_SPACE], 0u);
 }
 
 TEST_F(FreeFly, EachSteeringKeyForOneFrame)
@@ -274,7 +299,7 @@ TEST_F(FreeFly, InsertDropsTheLastSampleButNeverGoesBelowEmpty)
 {
     press(VK_INSERT);
     EXPECT_EQ(recorder.num_recs, -1);
-    EXPECT_EQ(key_table[VK_INSERT], 0u);
+    EXPECT_EQ(key_presses[VK_INSERT], 0u);
     press(VK_RETURN);
     camera[0].fov = 99;
     press(VK_RETURN);
@@ -294,7 +319,7 @@ TEST_F(FreeFly, SOnAnEmptyRecordingLeavesTheFileAlone)
     testing::internal::CaptureStderr();
     press(KEY_S);
     std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(key_table[KEY_S], 0u);
+    EXPECT_EQ(key_presses[KEY_S], 0u);
     EXPECT_EQ(read_text("keyframes.h"), "an earlier recording\n");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
@@ -325,5 +350,91 @@ TEST_F(FreeFly, UnwritableTargetKeepsTheRecordingAndTheOldFile)
             EXPECT_EQ(read_text("keyframes.h"), "an earlier recording\n");
         else
             EXPECT_FALSE(file_exists("keyframes.h.tmp"));   // no half-written leftovers
+    }
+}
+
+namespace {
+
+// The names in a folder, sorted; "." and ".." left out.
+std::vector<std::string> names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *dir = opendir(folder.c_str())) {
+        while (dirent *entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets or unsets an environment variable for one scope.
+struct ScopedEnv {
+    std::string name, old;
+    bool had;
+    ScopedEnv(const char *n, const char *value) : name(n), had(getenv(n) != nullptr)
+    {
+        if (had)
+            old = getenv(n);
+        if (value != nullptr)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~ScopedEnv()
+    {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+} // namespace
+
+TEST_F(FreeFly, KeyframesGoWhereAFileCanBeMadeAndTheLineSaysWhere)
+{
+    press(VK_RETURN);
+    press(VK_RETURN);
+    TempDir started, data, home;
+    // /proc stands for a folder nobody can write into, root included.
+    struct Case {
+        const char *name;
+        bool working_writable;
+        std::string started_from, xdg_data_home, home;
+        std::string expected;   // the file written; "" for none
+        const char *said;       // in the line on standard error; "" for no line
+    } cases[] = {
+        {"working folder", true, started.path, data.path, home.path, "keyframes.h", ""},
+        {"started from", false, started.path, data.path, home.path, started.file("keyframes.h"), "started from"},
+        {"XDG_DATA_HOME", false, "/proc", data.file("deeper"), home.path,
+         data.file("deeper/demo-dove/keyframes.h"), "data folder"},
+        {"relative XDG_DATA_HOME: HOME", false, "", "relative", home.path,
+         home.file(".local/share/demo-dove/keyframes.h"), "data folder"},
+        {"nowhere", false, "/proc", "/proc/none", "/proc", "", "no folder can be written"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg_data_home.c_str());
+        ScopedEnv home_env("HOME", c.home.c_str());
+        snprintf(recorder.started_from, sizeof recorder.started_from, "%s", c.started_from.c_str());
+        ScopedChdir there(c.working_writable ? dir.path : std::string("/proc"));
+        testing::internal::CaptureStderr();
+        int written = keyframes_write();
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(written, c.expected.empty() ? 0 : 1);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(read_text(c.expected).rfind("int\tnum_recs_00 = 1;\n", 0), 0u);
+            std::string folder = c.expected.substr(0, c.expected.rfind('/') + 1);
+            EXPECT_EQ(names_in(folder.empty() ? "." : folder), std::vector<std::string>{"keyframes.h"})
+                << "no probe or temporary file left";
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.said[0] != '\0' ? 1 : 0) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        if (!c.expected.empty() && c.said[0] != '\0') {
+            EXPECT_NE(said.find(c.expected), std::string::npos) << said;
+        }
+        EXPECT_EQ(recorder.num_recs, 1) << "the samples stay in memory either way";
     }
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/display.h"
+#include "camera/freefly.h"
 #include "core/keys.h"
 #include "app/main_loop.h"
 #include "core/platform.h"
@@ -51,6 +52,8 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         for (uint32_t &key : key_table)
             key = 0;
+        for (uint32_t &key : key_presses)
+            key = 0;
         loop_state = {};
         timeline = {};
         frames_seen = 0;
@@ -86,6 +89,40 @@ TEST_F(MainLoop, EscapeEndsTheLoopAtTheNextEmptyTurnWithoutDrawing)
     EXPECT_EQ(key_table['B'], 1u);
 }
 
+TEST_F(MainLoop, APressAndItsReleaseInOneBatchStillEndTheShow)
+{
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    push_key(SDL_KEYUP, SDLK_ESCAPE);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(loop_state.events, 2);
+    EXPECT_EQ(loop_state.frames, 0);
+    EXPECT_EQ(key_table[VK_ESCAPE], 0u);
+}
+
+// Ends the show in its third frame; counts the recorder's samples on the way.
+int samples_seen[3];
+void three_frame_scene()
+{
+    if (frames_seen < 3)
+        samples_seen[frames_seen] = recorder.num_recs + 1;
+    if (++frames_seen == 3)
+        push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+}
+
+TEST_F(MainLoop, ATapBetweenTwoFramesRecordsExactlyOneSample)
+{
+    script.entries[0].scene = three_frame_scene;
+    recorder = Recorder{};
+    push_key(SDL_KEYDOWN, SDLK_RETURN);
+    push_key(SDL_KEYUP, SDLK_RETURN);
+    EXPECT_EQ(main_loop(), 0);
+    ASSERT_EQ(frames_seen, 3);
+    for (int frame = 0; frame < 3; frame++)
+        EXPECT_EQ(samples_seen[frame], 1) << "after frame " << frame;
+    EXPECT_EQ(key_presses[VK_RETURN], 0u);
+    recorder = Recorder{};
+}
+
 TEST_F(MainLoop, AQuitRequestFromStartUpEndsTheLoopBeforeTheFirstSwap)
 {
     post_quit_message(1);                 // as a failed texture file does during start-up
@@ -104,6 +141,19 @@ TEST_F(MainLoop, EventsQueuedBeforeTheQuitRequestAreHandledFirst)
     EXPECT_EQ(key_table['A'], 1u);
 }
 
+TEST_F(MainLoop, AWindowEventHasTheBarsClearedAgain)
+{
+    presenting.bar_clears_left = 0;
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+    push_key(SDL_KEYDOWN, SDLK_ESCAPE);
+    EXPECT_EQ(main_loop(), 0);
+    EXPECT_EQ(presenting.bar_clears_left, PRESENT_BAR_CLEARS);
+    presenting.bar_clears_left = 0;
+}
+
 TEST_F(MainLoop, ACloseRequestFromTheDesktopEndsTheShow)
 {
     SDL_Event event = {};
@@ -117,6 +167,8 @@ TEST(Keys, SystemKeysNeverReachTheTable)
 {
     gl_context_open();
     for (uint32_t &key : key_table)
+        key = 0;
+    for (uint32_t &key : key_presses)
         key = 0;
     const struct { SDL_Keycode key; Uint16 mod; int vk; uint32_t expected; } cases[] = {
         {SDLK_RETURN, KMOD_NONE, VK_RETURN, 1},
@@ -135,10 +187,34 @@ TEST(Keys, SystemKeysNeverReachTheTable)
         event.key.keysym.mod = c.mod;
         window_proc(event);
         EXPECT_EQ(key_table[c.vk], c.expected) << "key " << SDL_GetKeyName(c.key);
+        EXPECT_EQ(key_presses[c.vk], c.expected) << "key " << SDL_GetKeyName(c.key);
         event.type = SDL_KEYUP;
         window_proc(event);
         EXPECT_EQ(key_table[c.vk], 0u);
     }
+}
+
+TEST(Keys, APressWaitsUntilTakenOrUntilAFrameAfterItsRelease)
+{
+    for (uint32_t &key : key_presses)
+        key = 0;
+    key_event('P', true);
+    key_event('P', false);
+    EXPECT_EQ(key_table['P'], 0u);
+    EXPECT_TRUE(key_pressed('P')) << "released before any frame: still there";
+    EXPECT_FALSE(key_pressed('P')) << "taken once";
+
+    key_event('P', true);
+    key_event('P', false);
+    keys_frame_done();
+    EXPECT_FALSE(key_pressed('P')) << "a frame passed after the release: dropped";
+
+    key_event('P', true);
+    key_event('P', true);   // auto-repeat before anyone took the first
+    keys_frame_done();
+    EXPECT_TRUE(key_pressed('P')) << "held: kept over the frame";
+    EXPECT_FALSE(key_pressed('P')) << "two messages untaken make one press";
+    key_event('P', false);
 }
 
 TEST(Keys, F11AndAltEnterAreTheFullscreenToggleOnly)

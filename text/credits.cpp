@@ -31,13 +31,15 @@ void scene_credits()
     glColor3f(1.0f, 1.0f, 1.0f);   // before the raster positions: it becomes the lines' colour
 
     // A line is drawn only while its raster position lies inside the view
-    // volume, so lines appear and vanish whole at the edges.
+    // volume, so lines appear and vanish whole at the edges. The lines on
+    // screen are drawn together, in one call.
     for (int i = 0; i < CREDITS_LINE_COUNT; i++) {
         const char *line = credits_lines[i];
         int half = static_cast<int>(strlen(line)) / 2;
         double x = 0.0 - half * CREDITS_CHAR_WIDTH;
         double y = CREDITS_TOP_Y - (t - CREDITS_START_TIME) * CREDITS_SPEED + i * CREDITS_LINE_STEP;
         glRasterPos3f(static_cast<float>(x), static_cast<float>(y), 0.0f);
-        draw_bitmap_text(bitmap_font_base[FONT_RONDEL], line);
+        queue_bitmap_text(FONT_RONDEL, line);
     }
+    draw_queued_bitmap_text();
 }

@@ -1,7 +1,7 @@
 // font.cpp -- the six font sets' globals and the table of faces they are built from
 #include "text/font.h"
 
-unsigned bitmap_font_base[FONT_COUNT];
+BitmapSet bitmap_sets[FONT_COUNT];
 unsigned outline_font_base[FONT_COUNT];
 GlyphMetricsFloat outline_glyph_metrics[FONT_COUNT][256];
 

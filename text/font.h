@@ -1,12 +1,13 @@
-// font.h -- glyph display lists built from TrueType faces, and the two text drawers
+// font.h -- the bitmap glyph cache and the outline glyph lists built from TrueType faces, and the two text drawers
 //
 // Three faces, in this order: "Arial" (resolved through fontconfig to its
 // metric-compatible substitute), "superhighway" and "rondel" (private faces
-// registered from fonts/*.ttf). For each: a bitmap set of 96 lists for codes
-// 32..127, and an outline set of 256 lists (codes 0..254 through code page
-// 1252, list 255 empty) of filled glyphs extruded 0.2 toward -z, the em square
-// one unit, each list ending with a translation by the glyph's advance.
-// All built once at start-up with the GL context current.
+// registered from fonts/*.ttf). For each: a bitmap set of the glyphs for
+// codes 32..127, rasterised as 1-bit images at the set's em height in pixels
+// and cached in one texture, and an outline set of 256 lists (codes 0..254
+// through code page 1252, list 255 empty) of filled glyphs extruded 0.2
+// toward -z, the em square one unit, each list ending with a translation by
+// the glyph's advance. All built once at start-up with the GL context current.
 //
 // Bold (weight 700: the Arial bitmap set and all three outline sets) uses the
 // family's bold face where there is one; a family with only a regular face
@@ -24,7 +25,6 @@ struct GlyphMetricsFloat {
     float gmfCellIncX, gmfCellIncY;         // advance, em units
 };
 
-extern unsigned bitmap_font_base[FONT_COUNT];    // list of code 32
 extern unsigned outline_font_base[FONT_COUNT];   // list of code 0
 extern GlyphMetricsFloat outline_glyph_metrics[FONT_COUNT][256];   // record 255 stays zero
 
@@ -54,13 +54,47 @@ extern const FontSetFace font_sets[FONT_COUNT];
 enum { OUTLINE_FONT_WEIGHT = 700 };
 const float OUTLINE_EXTRUSION = 0.2f;   // depth of the outline glyphs toward -z, em units
 
+// Bitmap sets. Each glyph's image sits in the glyph cache, the alpha
+// texture GLYPH_CACHE_TEXTURE (core/frame.h) of GLYPH_CACHE_SIDE texels
+// square: alpha 1 where the glyph has a pixel, bottom row first, as glBitmap
+// takes an image. A glyph that does not fit keeps its advance and no image.
+enum { BITMAP_FIRST_CODE = 32, BITMAP_CODE_COUNT = 96, GLYPH_CACHE_SIDE = 1024, BITMAP_QUEUE_GLYPHS = 2048 };
+struct BitmapGlyph {
+    int x, y;             // texels: the image's lower left corner in the cache
+    int width, height;    // pixels; 0 for a glyph without an image
+    float xorig, yorig;   // pixels from the image's lower left corner to the raster position (glBitmap's origin)
+    float advance;        // whole pixels the raster position moves on by
+};
+struct BitmapSet {
+    int pixels;           // the em height the images were rasterised at
+    BitmapGlyph glyphs[BITMAP_CODE_COUNT];   // code 32 first
+};
+extern BitmapSet bitmap_sets[FONT_COUNT];
+
 // Both need the GL context current and the private files registered; call
-// once each, in this order. A face that cannot be opened leaves its lists
-// empty (reason on stderr). Glyph lists touch no texture state, so they may
-// be called with any texture unit active.
+// once each, in this order. A face that cannot be opened leaves its set
+// empty (reason on stderr). Neither changes the texture state the caller
+// sees, so they may be called with any texture unit active.
 void build_bitmap_fonts();
 void build_outline_fonts();
 // Centred on the current origin; leaves the matrix moved by +width/2.
 void draw_text_centred(unsigned base, const GlyphMetricsFloat *metrics, const char *text);
-// At the current raster position; codes 32..127 only. base is a bitmap_font_base entry.
-void draw_bitmap_text(unsigned base, const char *text);
+
+// Bitmap text at the current raster position, in the raster colour, with
+// the pixels glBitmap would draw for each glyph image; the raster position
+// moves on by each glyph's advance (through glBitmap with no image). While
+// the raster position is invalid (its point lay outside the view volume)
+// nothing is drawn and it does not move, so a line shows whole or not at
+// all. Codes outside 32..127 are skipped. The glyphs are textured quads
+// through the alpha test (a raster colour with alpha 0 draws nothing); like
+// bitmaps they ignore the viewport, depth, lighting, fog, culling and texture
+// state, and go through the scissor, stencil, blending and colour mask. The
+// GL state is left as found, the raster position moved.
+//
+// queue_bitmap_text places a text's glyphs and moves the raster position
+// at once; draw_queued_bitmap_text draws everything queued since in one
+// call (a full queue of BITMAP_QUEUE_GLYPHS is drawn on the way).
+// draw_bitmap_text is the two together. set is FONT_ARIAL .. FONT_RONDEL.
+void draw_bitmap_text(int set, const char *text);
+void queue_bitmap_text(int set, const char *text);
+void draw_queued_bitmap_text();

@@ -1,6 +1,7 @@
-// test_files.cpp -- temporary folders and small files for tests
+// test_files.cpp -- temporary folders, small files and shell output for tests
 #include "support/test_files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,3 +48,17 @@ ScopedChdir::ScopedChdir(const std::string &dir)
 }
 
 ScopedChdir::~ScopedChdir() { std::filesystem::current_path(previous); }
+
+std::string shell_output(const std::string &command)
+{
+    std::string text;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    pclose(pipe);
+    return text;
+}

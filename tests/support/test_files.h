@@ -1,4 +1,4 @@
-// test_files.h -- temporary folders and small files for tests
+// test_files.h -- temporary folders, small files and shell output for tests
 #pragma once
 
 #include <string>
@@ -20,6 +20,8 @@ void write_file(const std::string &path, const std::vector<uint8_t> &bytes);
 void write_text(const std::string &path, const std::string &text);
 std::string read_text(const std::string &path);
 bool file_exists(const std::string &path);
+// What a shell command writes on standard output ("" when it cannot run).
+std::string shell_output(const std::string &command);
 
 // Runs the body with the working directory switched to dir, then switches back.
 struct ScopedChdir {
