@@ -113,21 +113,21 @@ TEST(CaptureReadBack, TopOfTheScreenIsTheFirstRow)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, PICTURE_HEIGHT - 8, 16, 8);   // GL counts rows from the bottom
+    glScissor(0, DESIGN_HEIGHT - 8, 16, 8);   // GL counts rows from the bottom
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(PICTURE_WIDTH - 4, 0, 4, 2);
+    glScissor(DESIGN_WIDTH - 4, 0, 4, 2);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
     Image image;
     read_frame(&image);
-    ASSERT_EQ(image.width, PICTURE_WIDTH);
-    ASSERT_EQ(image.height, PICTURE_HEIGHT);
+    ASSERT_EQ(image.width, DESIGN_WIDTH);
+    ASSERT_EQ(image.height, DESIGN_HEIGHT);
     const uint8_t *top_left = pixel(image, 0, 0), *inside = pixel(image, 15, 7), *below = pixel(image, 0, 8);
-    const uint8_t *bottom_right = pixel(image, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1);
-    const uint8_t *top_right = pixel(image, PICTURE_WIDTH - 1, 0);
+    const uint8_t *bottom_right = pixel(image, DESIGN_WIDTH - 1, DESIGN_HEIGHT - 1);
+    const uint8_t *top_right = pixel(image, DESIGN_WIDTH - 1, 0);
     EXPECT_EQ(top_left[0], 255);
     EXPECT_EQ(top_left[1], 0);
     EXPECT_EQ(inside[0], 255);
@@ -198,8 +198,8 @@ TEST(CaptureFrames, RangeHoldsRoundFpsTimesDurationFrames)
             snprintf(name, sizeof name, "frame_%06d.png", k);
             EXPECT_EQ(names[k], name);
             Image image = load_png(out.file("f/") + name);
-            EXPECT_EQ(image.width, PICTURE_WIDTH);
-            EXPECT_EQ(image.height, PICTURE_HEIGHT);
+            EXPECT_EQ(image.width, DESIGN_WIDTH);
+            EXPECT_EQ(image.height, DESIGN_HEIGHT);
         }
     }
     EXPECT_EQ(frame_count(0, 319.44, 30), 9583);

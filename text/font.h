@@ -56,7 +56,8 @@ const float OUTLINE_EXTRUSION = 0.2f;   // depth of the outline glyphs toward -z
 
 // Bitmap sets. Each set's glyphs are rasterised at its em height times the
 // picture's scale (bitmap_set_pixels: 36 pixels for the rondel set at
-// 1024x768, 72 at 2048x1536), never stretched. Each glyph's image sits in
+// 1024x768, 72 at 2048x1536), never stretched, and advance as they do at
+// the design's size, so a line keeps its layout at every size. Each glyph's image sits in
 // the glyph cache, the alpha texture GLYPH_CACHE_TEXTURE (core/frame.h):
 // GLYPH_CACHE_SIDE texels square, or twice that when the images of a large
 // picture need it (up to GLYPH_CACHE_MAX_SIDE); alpha 1 where the glyph has a
@@ -68,7 +69,7 @@ struct BitmapGlyph {
     int x, y;             // texels: the image's lower left corner in the cache
     int width, height;    // pixels; 0 for a glyph without an image
     float xorig, yorig;   // pixels from the image's lower left corner to the raster position (glBitmap's origin)
-    float advance;        // whole pixels the raster position moves on by
+    float advance;        // pixels the raster position moves on by: whole ones at the design's em height, times picture_scale()
 };
 struct BitmapSet {
     int pixels;           // the em height the images were rasterised at, picture pixels

@@ -96,6 +96,27 @@ int bitmap_set_pixels(int set)
     return static_cast<int>(std::lround(static_cast<float>(font_sets[set].bitmap_pixels) * picture_scale()));
 }
 
+// The glyphs' advances at the design's em height, whole pixels there, in the
+// picture's pixels: a line of text is laid out exactly as at 1024x768 at
+// every size, whatever the hinting of the larger glyphs rounds their own
+// advances to. Leaves the face sized to the design's em height.
+static void take_design_advances(int set)
+{
+    const OpenFace &open = cache.faces[set];
+    BitmapSet &target = bitmap_sets[set];
+    if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(font_sets[set].bitmap_pixels)) != 0)
+        return;   // the advances stay those of the picture's size
+    float scale = picture_scale();
+    for (int i = 0; i < BITMAP_CODE_COUNT; i++) {
+        FT_UInt index = FT_Get_Char_Index(open.face, cp1252_to_unicode(static_cast<uint8_t>(BITMAP_FIRST_CODE + i)));
+        if (FT_Load_Glyph(open.face, index, FT_LOAD_TARGET_MONO) != 0)
+            continue;
+        if (open.synthetic_bold)
+            FT_GlyphSlot_Embolden(open.face->glyph);
+        target.glyphs[i].advance = static_cast<float>((open.face->glyph->advance.x + 32) >> 6) * scale;
+    }
+}
+
 // Caches the 96 glyphs of one set at its em height in the picture's pixels.
 // A face that is not open or cannot be sized leaves the set without glyphs
 // (reason on stderr); false when the cache has no room for every image (a
@@ -116,6 +137,8 @@ static bool cache_bitmap_set(int set)
     bool fit = true;
     for (int i = 0; i < BITMAP_CODE_COUNT; i++)
         fit = cache_glyph(open, static_cast<uint8_t>(BITMAP_FIRST_CODE + i), &target.glyphs[i]) && fit;
+    if (target.pixels != font_sets[set].bitmap_pixels)
+        take_design_advances(set);
     return fit;
 }
 
