@@ -229,6 +229,21 @@ float bilinear(const std::vector<uint8_t> &src, int dx, int dy, int w, int h, in
            (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
 }
 
+// Draws an RGB picture (bottom row first) over the whole of the show's picture, as any frame would.
+void draw_into_picture(const std::vector<uint8_t> &rgb, int width, int height)
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
 TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
 {
     const std::vector<uint8_t> source = test_picture();
@@ -250,17 +265,7 @@ TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a window keeps the cursor";
         EXPECT_TRUE(SDL_GetWindowFlags(display_window) & SDL_WINDOW_RESIZABLE);
 
-        // Draw the test picture into the show's picture, as any frame would.
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRasterPos2f(-1.0f, -1.0f);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glDrawPixels(1024, 768, GL_RGB, GL_UNSIGNED_BYTE, source.data());
+        draw_into_picture(source, 1024, 768);
         glClearColor(0.25f, 0.5f, 0.75f, 1.0f);   // the show's clear colour must survive the present
 
         present_picture();
@@ -419,16 +424,7 @@ TEST(Display, ANativePictureIsTheWindowsOwnPixelsCopiedWithBarsAndFollowsTheWind
             p[1] = static_cast<uint8_t>(y * 13 + (x & 3));
             p[2] = (x < 40 && y < 20) ? 255 : static_cast<uint8_t>((x ^ y) & 0x3F);
         }
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRasterPos2f(-1.0f, -1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, source.data());
+    draw_into_picture(source, w, h);
     present_picture();
     std::vector<uint8_t> window = read_window(1920, 1080);
     int bars_not_black = 0, inside_differ = 0;
