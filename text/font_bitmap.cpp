@@ -104,8 +104,11 @@ static void take_design_advances(int set)
 {
     const OpenFace &open = cache.faces[set];
     BitmapSet &target = bitmap_sets[set];
-    if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(font_sets[set].bitmap_pixels)) != 0)
-        return;   // the advances stay those of the picture's size
+    if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(font_sets[set].bitmap_pixels)) != 0) {
+        fprintf(stderr, "fonts: \"%s\" cannot be sized to %d pixels; its glyphs keep the advances of %d pixels\n",
+                font_sets[set].face, font_sets[set].bitmap_pixels, target.pixels);
+        return;
+    }
     float scale = picture_scale();
     for (int i = 0; i < BITMAP_CODE_COUNT; i++) {
         FT_UInt index = FT_Get_Char_Index(open.face, cp1252_to_unicode(static_cast<uint8_t>(BITMAP_FIRST_CODE + i)));

@@ -24,10 +24,9 @@ void print_help()
         "usage: capture [options] --frames DIR | --video FILE.mp4 | --figures FILE.csv | --sheet FILE.png\n"
         "\n"
         "Renders the show offline, frame-exact: the real start-up, timeline and scenes run\n"
-        "offscreen at 1024x768 or --size (no window, no sound output) on a virtual clock, so\n"
-        "frame k is drawn at exactly start + k/fps seconds of show time, however slow the\n"
-        "machine.\n"
-        "A range holds round(fps x (end - start)) frames.\n"
+        "offscreen (1024x768 unless --size; no window, no sound output) on a virtual clock,\n"
+        "so frame k is drawn at exactly start + k/fps seconds of show time, however slow the\n"
+        "machine. A range holds round(fps x (end - start)) frames.\n"
         "\n"
         "Range outputs (any of them together, in one pass):\n"
         "  --frames DIR       PNG frames DIR/frame_000000.png, ... (DIR is created if missing)\n"
@@ -118,7 +117,7 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
             o.quiet = true;
             continue;
         }
-        static const char *const with_value[] = {"--run-dir", "--start", "--end",   "--fps",     "--preroll", "--fire-scale",
+        static const char *const with_value[] = {"--run-dir", "--start",  "--end",   "--fps",     "--preroll", "--fire-scale",
                                                  "--size",    "--frames", "--video", "--figures", "--sheet"};
         bool known = false;
         for (const char *name : with_value)
