@@ -24,9 +24,10 @@ constexpr double SHOW_SECONDS = 319.44;                       // the show's leng
 
 // The picture's size in pixels, exactly 4:3 (width * 3 == height * 4), so
 // the width is a multiple of 4. One record for the whole frame, written only
-// by app/display.cpp: before start-up, and again when a native picture
-// follows the window (set_picture_size); everything else reads it. GL storage
-// whose size follows it is made at start-up and again only on such a change.
+// by app/display.cpp: by create_display before start-up, by resize_picture
+// when a native picture follows the window, back to the design's size when
+// the display closes; everything else reads it. GL storage whose size
+// follows it is made at start-up and again only on such a change.
 struct PictureSize {
     int width, height;
 };
