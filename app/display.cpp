@@ -1,17 +1,20 @@
-// display.cpp -- the window, the GL context, the 1024x768 picture framebuffer and its present step
+// display.cpp -- the window, the GL context, the picture framebuffer, its size and its present step
 #include "app/display.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "app/options.h"
 #include "core/frame.h"
 #include "core/gl.h"
 #include "core/platform.h"
 #include "image/texture.h"
+#include "render/fire_sprite.h"
+#include "text/font.h"
 
-DisplayMode requested_mode = {PICTURE_WIDTH, PICTURE_HEIGHT, 32};
+DisplayMode requested_mode = {DESIGN_WIDTH, DESIGN_HEIGHT, 32};
 SDL_Window *display_window = nullptr;
 SDL_GLContext display_context = nullptr;
 PictureTarget picture = {};
@@ -80,6 +83,35 @@ PresentRect present_rect(int drawable_width, int drawable_height)
             static_cast<int>(height)};
 }
 
+PictureSize native_picture_size(int drawable_width, int drawable_height)
+{
+    PresentRect r = present_rect(drawable_width, drawable_height);
+    int width = r.width / NATIVE_PICTURE_STEP * NATIVE_PICTURE_STEP;
+    width = width < PICTURE_MIN_WIDTH ? PICTURE_MIN_WIDTH : width > PICTURE_MAX_WIDTH ? PICTURE_MAX_WIDTH : width;
+    return {width, width * 3 / 4};
+}
+
+PresentRect picture_rect(int drawable_width, int drawable_height, PictureSize size)
+{
+    PresentRect r = present_rect(drawable_width, drawable_height);
+    if (size.width <= r.width && size.height <= r.height && r.width - size.width < NATIVE_PICTURE_STEP)
+        return {r.x + (r.width - size.width) / 2, r.y + (r.height - size.height) / 2, size.width, size.height};
+    return r;
+}
+
+bool software_renderer(const char *gl_renderer)
+{
+    static const char *const software[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer"};
+    size_t length = gl_renderer != nullptr ? strlen(gl_renderer) : 0;
+    for (const char *name : software) {
+        size_t n = strlen(name);
+        for (size_t at = 0; at + n <= length; at++)
+            if (strncasecmp(gl_renderer + at, name, n) == 0)
+                return true;
+    }
+    return false;
+}
+
 template <typename Fn> static bool fetch(Fn *slot, const char *name)
 {
     *slot = reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
@@ -101,8 +133,39 @@ static bool fetch_framebuffer_entry_points()
            fetch(&fbo.blit_framebuffer, "glBlitFramebuffer");
 }
 
-// Makes the picture framebuffer, clears it to black and binds it for drawing
-// and reading. Says why on standard error and returns false when it cannot.
+// The picture's colour texture and depth and stencil renderbuffer at
+// picture_size, made or made again; the texture binding is left as found.
+static void make_picture_storage()
+{
+    // The colour is a texture, so that the present can draw it as a quad.
+    glPushAttrib(GL_TEXTURE_BIT);
+    glBindTexture(GL_TEXTURE_2D, picture.colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, picture_size.width, picture_size.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPopAttrib();
+    fbo.bind_renderbuffer(GL_RENDERBUFFER, picture.depth_stencil);
+    fbo.renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, picture_size.width, picture_size.height);
+    fbo.bind_renderbuffer(GL_RENDERBUFFER, 0);
+}
+
+// True when the bound picture framebuffer can be drawn into; says why on standard error when not.
+static bool picture_complete()
+{
+    GLenum status = fbo.check_framebuffer_status(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE)
+        return true;
+    fprintf(stderr, "Demo DOve: the %dx%d picture framebuffer is incomplete (status 0x%04x)\n", picture_size.width,
+            picture_size.height, status);
+    return false;
+}
+
+// Makes the picture framebuffer at picture_size, clears it to black and binds
+// it for drawing and reading. Says why on standard error and returns false
+// when it cannot.
 static bool create_picture()
 {
     if (!fetch_framebuffer_entry_points()) {
@@ -110,23 +173,11 @@ static bool create_picture()
                         "ARB_framebuffer_object is needed)\n");
         return false;
     }
-    // The colour is a texture, so that the present can draw it as a quad.
-    glPushAttrib(GL_TEXTURE_BIT);
     picture.colour = PICTURE_TEXTURE;
-    glBindTexture(GL_TEXTURE_2D, picture.colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, PICTURE_WIDTH, PICTURE_HEIGHT, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPopAttrib();
-
     GLuint renderbuffer = 0;
     fbo.gen_renderbuffers(1, &renderbuffer);
     picture.depth_stencil = renderbuffer;
-    fbo.bind_renderbuffer(GL_RENDERBUFFER, picture.depth_stencil);
-    fbo.renderbuffer_storage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, PICTURE_WIDTH, PICTURE_HEIGHT);
-    fbo.bind_renderbuffer(GL_RENDERBUFFER, 0);
+    make_picture_storage();
 
     GLuint framebuffer = 0;
     fbo.gen_framebuffers(1, &framebuffer);
@@ -145,11 +196,8 @@ static bool create_picture()
     if (SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y") &&
         fetch(&fbo.framebuffer_parameter, "glFramebufferParameteri"))
         fbo.framebuffer_parameter(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
-    GLenum status = fbo.check_framebuffer_status(GL_FRAMEBUFFER);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        fprintf(stderr, "Demo DOve: the 1024x768 picture framebuffer is incomplete (status 0x%04x)\n", status);
+    if (!picture_complete())
         return false;
-    }
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     // The very first present shows a picture nothing has been drawn into yet: black.
@@ -174,6 +222,7 @@ static void destroy_picture()
         glDeleteTextures(1, &texture);
     }
     picture = {};
+    picture_size = {DESIGN_WIDTH, DESIGN_HEIGHT};
 }
 
 static void set_cursor_for_fullscreen(bool fullscreen)
@@ -225,6 +274,23 @@ static void check_fullscreen_placement(uint32_t shown_ms)
                     "%dx%d display by itself\n", bounds.w, bounds.h);
     placement.by_hand = true;
     cover_display_by_hand(bounds);
+}
+
+// The picture's size for show_options.picture, with the context current (the
+// renderer decides the default) and the window made (native follows its drawable).
+static void choose_picture_size()
+{
+    const ShowOptions &o = show_options;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(display_window, &width, &height);
+    const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
+    picture.native = o.picture == PICTURE_NATIVE || (o.picture == PICTURE_BY_RENDERER && !software_renderer(renderer));
+    if (o.picture == PICTURE_FIXED)
+        picture_size = {o.picture_width, o.picture_height};
+    else if (picture.native)
+        picture_size = native_picture_size(width, height);
+    else
+        picture_size = {DESIGN_WIDTH, DESIGN_HEIGHT};
 }
 
 // Releases what create_display made so far, in teardown order, after a failure.
@@ -305,7 +371,7 @@ bool create_display(DisplayStart start)
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    int width = PICTURE_WIDTH, height = PICTURE_HEIGHT;
+    int width = DESIGN_WIDTH, height = DESIGN_HEIGHT;
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (o.mode_switch) {
         flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
@@ -340,6 +406,7 @@ bool create_display(DisplayStart start)
     }
     SDL_GL_MakeCurrent(display_window, display_context);
     SDL_GL_SetSwapInterval(0);   // no frame pacing: the show follows the clock
+    choose_picture_size();
     if (!create_picture()) {
         abandon_display();
         return false;
@@ -434,7 +501,7 @@ void present_picture()
 {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(display_window, &width, &height);
-    PresentRect r = present_rect(width, height);
+    PresentRect r = picture_rect(width, height, picture_size);
     PresentState &p = presenting;
     if (width != p.drawable_width || height != p.drawable_height) {
         p.drawable_width = width;
@@ -455,10 +522,10 @@ void present_picture()
         glClear(GL_COLOR_BUFFER_BIT);
         p.bar_clears_left--;
     }
-    if (r.width == PICTURE_WIDTH && r.height == PICTURE_HEIGHT) {
+    if (r.width == picture_size.width && r.height == picture_size.height) {
         // No scaling: a plain copy, which the driver does fastest.
-        fbo.blit_framebuffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, r.x, r.y, r.x + r.width, r.y + r.height,
-                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        fbo.blit_framebuffer(0, 0, r.width, r.height, r.x, r.y, r.x + r.width, r.y + r.height, GL_COLOR_BUFFER_BIT,
+                             GL_NEAREST);
     } else if (r.width > 0 && r.height > 0) {
         draw_picture_quad(r);
     }
@@ -471,6 +538,34 @@ void present_frame()
     if (picture.framebuffer != 0)
         present_picture();
     SDL_GL_SwapWindow(display_window);   // a test's bare window holds its frame already
+    // A native picture follows the drawable the present just found (a
+    // minimised window's empty drawable keeps the picture as it is).
+    const PresentState &p = presenting;
+    if (picture.native && p.drawable_width > 0 && p.drawable_height > 0) {
+        PictureSize native = native_picture_size(p.drawable_width, p.drawable_height);
+        if (native.width != picture_size.width || native.height != picture_size.height)
+            resize_picture(native.width, native.height);
+    }
+}
+
+void resize_picture(int width, int height)
+{
+    PictureSize before = picture_size;
+    picture_size = {width, height};
+    make_picture_storage();
+    if (!picture_complete()) {
+        // The driver refused the size (said above): the picture keeps the
+        // size it had, and stops following the window rather than asking again every frame.
+        fprintf(stderr, "Demo DOve: the picture stays %dx%d and no longer follows the window\n", before.width,
+                before.height);
+        picture_size = before;
+        make_picture_storage();
+        picture.native = false;
+        return;
+    }
+    fire_sprite_resize();
+    resize_bitmap_fonts();
+    present_clear_bars();
 }
 
 void toggle_fullscreen()
@@ -481,7 +576,7 @@ void toggle_fullscreen()
         SDL_SetWindowBordered(display_window, SDL_TRUE);
         SDL_SetWindowResizable(display_window, SDL_TRUE);
         if (placement.covering) {
-            SDL_SetWindowSize(display_window, PICTURE_WIDTH, PICTURE_HEIGHT);
+            SDL_SetWindowSize(display_window, DESIGN_WIDTH, DESIGN_HEIGHT);
             SDL_SetWindowPosition(display_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
             placement.covering = false;
         }

@@ -1,13 +1,27 @@
-// display.h -- the show's window, its GL context, and the 1024x768 picture scaled into the window
+// display.h -- the show's window, its GL context, and the picture put into the window
 //
-// The show always draws into its own 1024x768 framebuffer object (the
-// "picture": 8-bit red, green and blue without alpha, like the window it stands
-// for, 24-bit depth, 8-bit stencil). Everything that the
-// show calls the back buffer -- the viewport, the scene pass's copies into the
-// render targets, the post layers, text placed in pixels -- is this picture,
-// whatever the window's size. present_frame() scales the picture into the
-// window: the largest 4:3 rectangle that fits the drawable (HiDPI pixels),
-// centred, black bars elsewhere, linear filtering; then it swaps.
+// The show always draws into its own framebuffer object (the "picture":
+// 8-bit red, green and blue without alpha, like the window it stands for,
+// 24-bit depth, 8-bit stencil) of picture_size (core/frame.h), a 4:3 size
+// this module chooses and owns. Everything that the show calls the back
+// buffer -- the viewport, the scene pass's copies into the render targets,
+// the post layers, text placed in pixels -- is this picture, whatever the
+// window's size. present_frame() puts the picture into the window: the
+// largest 4:3 rectangle that fits the drawable (HiDPI pixels), centred, black
+// bars elsewhere, linear filtering; a picture of the drawable's own pixels
+// (native, below) is copied without a scaling step. Then it swaps.
+//
+// The picture's size (show_options.picture, --picture):
+//   PICTURE_FIXED        picture_width x picture_height, scaled into the window;
+//   PICTURE_NATIVE       native_picture_size() of the drawable: its largest 4:3
+//                        rectangle at its own pixels, nothing scaled. The
+//                        picture follows the drawable: after a present that
+//                        finds the drawable's size changed (a resized window,
+//                        F11), resize_picture() makes everything sized to the
+//                        picture again before the next frame is drawn;
+//   PICTURE_BY_RENDERER  (the default) 1024x768 on a software renderer, which
+//                        pays for every pixel (software_renderer() of
+//                        GL_RENDERER), native on any other.
 //
 // create_display(start) reads show_options (app/options.h) to open one of:
 //   default        fullscreen at the desktop's own resolution, no mode change,
@@ -24,8 +38,8 @@
 // goes to standard error and create_display returns false.
 //
 // All are titled and classed "Demo DOve", double-buffered GL compatibility
-// contexts. With the context current it makes the picture framebuffer, binds
-// it, and calls the start-up it is given (the show's is init_demo,
+// contexts. With the context current it chooses the picture's size, makes the
+// picture framebuffer, binds it, and calls the start-up it is given (the show's is init_demo,
 // app/startup.h). When the window, the context or the picture framebuffer
 // cannot be made it says why on standard error and returns false; when the
 // start-up returns false it tears the display down again and returns false.
@@ -38,7 +52,7 @@
 #include <SDL.h>
 #include <cstdint>
 
-#include "core/frame.h"   // PICTURE_WIDTH, PICTURE_HEIGHT
+#include "core/frame.h"   // picture_size
 
 struct DisplayMode {
     int width, height, bits_per_pixel;
@@ -56,6 +70,7 @@ struct PictureTarget {
     uint32_t framebuffer;
     uint32_t colour;
     uint32_t depth_stencil;
+    bool native;   // the picture follows the drawable's size (PICTURE_NATIVE, or chosen by the renderer)
 };
 
 // The present's memory of the window. The bars around the picture are
@@ -82,6 +97,28 @@ bool find_display_mode(const DisplayMode &mode, SDL_DisplayMode *out);
 // below 1 give an empty rectangle.
 PresentRect present_rect(int drawable_width, int drawable_height);
 
+// The native picture of a drawable: the largest 4:3 size inside present_rect
+// whose width is a multiple of NATIVE_PICTURE_STEP (so its height is one of
+// 12 and the fire's blocks of 4 pixels divide both), kept within
+// PICTURE_MIN_WIDTH..PICTURE_MAX_WIDTH. 1920x1080 gives 1440x1080.
+enum { NATIVE_PICTURE_STEP = 16 };   // pixels
+PictureSize native_picture_size(int drawable_width, int drawable_height);
+// Where the present puts a picture of this size: at its own size, centred in
+// present_rect, when it fits there and is less than NATIVE_PICTURE_STEP
+// pixels narrower (a native picture: no scaling step); otherwise scaled over
+// present_rect.
+PresentRect picture_rect(int drawable_width, int drawable_height, PictureSize size);
+// True for the GL_RENDERER strings of Mesa's software renderers: llvmpipe,
+// softpipe and swrast ("Software Rasterizer"), also under another driver
+// ("zink ... llvmpipe"); case-insensitive. Hardware renderers name their GPU.
+bool software_renderer(const char *gl_renderer);
+// The picture becomes width x height (picture_size_allowed): the picture
+// framebuffer's storage, the fire's reduced target (fire_sprite_resize) and
+// the bitmap glyph cache (resize_bitmap_fonts) are made again at the new
+// size, and the bars are cleared afresh. A user's action (a window resized
+// with a native picture), never a per-frame cost; needs start-up done.
+void resize_picture(int width, int height);
+
 // Starts SDL's video and events on a real display (the check above); says
 // why on standard error and returns false when there is none. create_display
 // calls it; the show calls it first of all, so "no display" is its one line.
@@ -91,10 +128,11 @@ bool create_display(DisplayStart start);
 void destroy_display();
 
 // present_picture() puts the picture into the window's own framebuffer, in
-// present_rect: a copy when the rectangle is the picture's own size, else one
+// picture_rect: a copy when the rectangle is the picture's own size, else one
 // linear-filtered textured quad; the bars beside it black (see PresentState).
 // It leaves every piece of GL state as it found it, the picture bound.
-// present_frame() does this and swaps; with no picture framebuffer (a test's
+// present_frame() does this and swaps, then has a native picture follow the
+// drawable's size (resize_picture); with no picture framebuffer (a test's
 // bare window) it only swaps. present_clear_bars() has the next presents
 // clear the bars again (the main loop asks on every window event).
 void present_picture();

@@ -12,7 +12,7 @@
 ShowOptions show_options = default_options();
 char options_error[256];
 
-enum OptionArgument { ARG_NONE, ARG_OPTIONAL_SIZE, ARG_INT, ARG_SECONDS };
+enum OptionArgument { ARG_NONE, ARG_OPTIONAL_SIZE, ARG_PICTURE, ARG_INT, ARG_SECONDS };
 
 struct OptionRow {
     const char *name;
@@ -25,6 +25,8 @@ static const OptionRow option_rows[] = {
     // name             argument           metavar    help
     {"--window",      ARG_OPTIONAL_SIZE, "[WxH]",   "play in a resizable window, 1024x768 unless given"},
     {"--mode-switch", ARG_NONE,          "",        "switch the display itself to 1024x768 instead of scaling"},
+    {"--picture",     ARG_PICTURE,       "native|WxH", "the picture's size: the display's own pixels, or a 4:3 size;\n"
+                                                    "                         default native, 1024x768 on a software renderer"},
     {"--no-sound",    ARG_NONE,          "",        "play without sound, on the wall clock"},
     {"--no-vsync",    ARG_NONE,          "",        "draw frames as fast as possible (for benchmarks)"},
     {"--author",      ARG_NONE,          "",        "author mode: seek, pause, loop, fly and record camera paths"},
@@ -38,8 +40,9 @@ enum { OPTION_ROW_COUNT = sizeof option_rows / sizeof option_rows[0] };
 ShowOptions default_options()
 {
     ShowOptions o = {};
-    o.window_width = PICTURE_WIDTH;
-    o.window_height = PICTURE_HEIGHT;
+    o.window_width = DESIGN_WIDTH;
+    o.window_height = DESIGN_HEIGHT;
+    o.picture = PICTURE_BY_RENDERER;
     o.author_entry = -1;
     o.author_at = -1.0f;
     return o;
@@ -52,7 +55,7 @@ static OptionsResult bad(const char *format, const char *what)
 }
 
 // "WxH" with both sides 64..16384.
-static bool parse_size(const char *text, int *width, int *height)
+bool parse_size(const char *text, int *width, int *height)
 {
     char *end = nullptr;
     errno = 0;
@@ -122,6 +125,22 @@ OptionsResult parse_options(int argc, const char *const *argv, ShowOptions *out)
                     return bad("--window: '%s' is not a size WxH (64..16384 each)", value);
                 i++;
             }
+            break;
+        case ARG_PICTURE:
+            if (value == nullptr)
+                return bad("%s needs native or a size WxH", arg);
+            if (strcmp(value, "native") == 0) {
+                o.picture = PICTURE_NATIVE;
+            } else if (parse_size(value, &o.picture_width, &o.picture_height) &&
+                       picture_size_allowed(o.picture_width, o.picture_height)) {
+                o.picture = PICTURE_FIXED;
+            } else {
+                snprintf(options_error, sizeof options_error,
+                         "--picture: '%s' is not native or a 4:3 size WxH from %dx%d to %dx%d", value,
+                         PICTURE_MIN_WIDTH, PICTURE_MIN_WIDTH * 3 / 4, PICTURE_MAX_WIDTH, PICTURE_MAX_WIDTH * 3 / 4);
+                return OPTIONS_BAD;
+            }
+            i++;
             break;
         case ARG_INT:
         case ARG_SECONDS: {

@@ -7,6 +7,10 @@
 // show had before it had a command line when no option is given.
 #pragma once
 
+// The picture's size (app/display.h): chosen by the GL renderer (native on a
+// GPU, 1024x768 on a software renderer), the drawable's own pixels, or fixed.
+enum PictureChoice { PICTURE_BY_RENDERER = 0, PICTURE_NATIVE = 1, PICTURE_FIXED = 2 };
+
 struct ShowOptions {
     bool help;            // --help
     bool version;         // --version
@@ -14,6 +18,8 @@ struct ShowOptions {
     int window_width;     // pixels; 1024 unless --window WxH
     int window_height;    // pixels; 768 unless --window WxH
     bool mode_switch;     // --mode-switch: switch the display itself to 1024x768 instead of scaling the picture
+    PictureChoice picture;            // --picture native|WxH
+    int picture_width, picture_height;   // pixels, for PICTURE_FIXED: 4:3 (picture_size_allowed)
     bool no_sound;        // --no-sound: play silently on the wall clock
     bool no_vsync;        // --no-vsync: no frame pacing (for benchmarks)
     bool author;          // --author: author mode
@@ -28,6 +34,8 @@ extern char options_error[256];      // the one line describing the last bad com
 
 // The defaults: fullscreen at the desktop's resolution, with sound and pacing.
 ShowOptions default_options();
+// "WxH" (or "WXH"), both sides 64..16384, the whole text; false otherwise.
+bool parse_size(const char *text, int *width, int *height);
 OptionsResult parse_options(int argc, const char *const *argv, ShowOptions *out);
 // The --help text, one option a line, ending in a newline.
 const char *options_help_text();

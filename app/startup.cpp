@@ -40,7 +40,7 @@ bool init_demo()
 
     init_camera_defaults();
     fetch_gl_extensions();
-    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    glViewport(0, 0, picture_size.width, picture_size.height);
     camera_set_projection(53.13f);
     init_gl_defaults();
     init_identity_indices();

@@ -171,5 +171,7 @@ void author_clock_turn();
 void author_plans_start();
 // The path read from a plan for a slot, or null while that plan has not been read.
 const CameraPath *author_plan_path(int slot);
-// Makes the texture that holds the paused frame (GL state left as found).
+// Makes the texture that holds the paused frame at the picture's size (GL
+// state left as found). After the picture's size changes the next grab makes
+// it again at the new size: a user's action, never a per-frame cost.
 void author_overlay_start();

@@ -12,9 +12,16 @@
 #include "text/font.h"
 #include "timeline/timeline.h"
 
-enum { LINE_PIXELS = 20 };
+enum { LINE_PIXELS = 20 };   // design units between overlay lines
 
-static bool paused_texture_made = false;
+// The paused frame's texture and the picture size it was made at: a grab
+// after the picture's size changed (a native picture following the window)
+// makes it again at the new size; until then the held frame is drawn
+// stretched over the picture.
+static struct {
+    bool made;
+    int width, height;   // pixels
+} paused_texture = {};
 
 static const char *const help_lines[] = {
     "author keys",
@@ -47,8 +54,8 @@ void author_overlay_text(char *out, int size)
              author.looping ? " looping" : "");
 }
 
-// Pixel coordinates (origin bottom left) on core's 2D set-up: its screen box,
-// with the modelview taking pixels into it; everything off that could colour
+// Design units (the pixels of a 1024x768 picture, origin bottom left) on
+// core's 2D set-up: its screen box, with the modelview taking them into it; everything off that could colour
 // a bitmap or the paused frame. Called inside author_after_frame's saved GL
 // state; end_2d gives the matrices back.
 static void begin_2d()
@@ -60,7 +67,7 @@ static void begin_2d()
     gl_ortho_2d();
     glLoadIdentity();
     glTranslatef(-1.0f, -1.0f, 0.0f);
-    glScalef(2.0f / static_cast<float>(PICTURE_WIDTH), 2.0f / static_cast<float>(PICTURE_HEIGHT), 1.0f);
+    glScalef(2.0f / static_cast<float>(DESIGN_WIDTH), 2.0f / static_cast<float>(DESIGN_HEIGHT), 1.0f);
     gl_texture_units_off();
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
@@ -75,7 +82,7 @@ static void begin_2d()
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_STENCIL_TEST);
-    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    glViewport(0, 0, picture_size.width, picture_size.height);
 }
 
 static void end_2d()
@@ -93,8 +100,8 @@ static void shade_box(int y, int lines)
     glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
     glBegin(GL_QUADS);
     glVertex2i(0, y);
-    glVertex2i(PICTURE_WIDTH, y);
-    glVertex2i(PICTURE_WIDTH, y + lines * LINE_PIXELS + 6);
+    glVertex2i(DESIGN_WIDTH, y);
+    glVertex2i(DESIGN_WIDTH, y + lines * LINE_PIXELS + 6);
     glVertex2i(0, y + lines * LINE_PIXELS + 6);
     glEnd();
     glDisable(GL_BLEND);
@@ -126,7 +133,7 @@ static void draw_status()
 static void draw_help()
 {
     int count = static_cast<int>(sizeof help_lines / sizeof help_lines[0]);
-    int top = PICTURE_HEIGHT - 20;
+    int top = DESIGN_HEIGHT - 20;
     shade_box(top - count * LINE_PIXELS + 8, count);
     for (int i = 0; i < count; i++)
         text_line(16, top - (i + 1) * LINE_PIXELS + 16, help_lines[i], 1.0f, 1.0f, 0.8f);
@@ -139,11 +146,22 @@ static void draw_paused_frame()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f); glVertex2i(0, 0);
-    glTexCoord2f(1.0f, 0.0f); glVertex2i(PICTURE_WIDTH, 0);
-    glTexCoord2f(1.0f, 1.0f); glVertex2i(PICTURE_WIDTH, PICTURE_HEIGHT);
-    glTexCoord2f(0.0f, 1.0f); glVertex2i(0, PICTURE_HEIGHT);
+    glTexCoord2f(1.0f, 0.0f); glVertex2i(DESIGN_WIDTH, 0);
+    glTexCoord2f(1.0f, 1.0f); glVertex2i(DESIGN_WIDTH, DESIGN_HEIGHT);
+    glTexCoord2f(0.0f, 1.0f); glVertex2i(0, DESIGN_HEIGHT);
     glEnd();
     glDisable(GL_TEXTURE_2D);
+}
+
+// The paused frame's storage at the picture's size, with the texture bound.
+static void make_paused_texture()
+{
+    glBindTexture(GL_TEXTURE_2D, PAUSED_FRAME_TEXTURE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, picture_size.width, picture_size.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    paused_texture = {true, picture_size.width, picture_size.height};
 }
 
 // Called once in author_start, inside its own saved GL state, before the
@@ -151,12 +169,8 @@ static void draw_paused_frame()
 void author_overlay_start()
 {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glBindTexture(GL_TEXTURE_2D, PAUSED_FRAME_TEXTURE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, PICTURE_WIDTH, PICTURE_HEIGHT, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    make_paused_texture();
     glPopAttrib();
-    paused_texture_made = true;
 }
 
 void author_after_frame(bool drawn)
@@ -167,12 +181,14 @@ void author_after_frame(bool drawn)
     // frame is the one a full run draws.
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     begin_2d();
-    if (drawn && author.grab_paused_frame && paused_texture_made) {
+    if (drawn && author.grab_paused_frame && paused_texture.made) {
+        if (paused_texture.width != picture_size.width || paused_texture.height != picture_size.height)
+            make_paused_texture();
         glBindTexture(GL_TEXTURE_2D, PAUSED_FRAME_TEXTURE);
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, picture_size.width, picture_size.height);
         author.grab_paused_frame = false;
     }
-    if (!drawn && paused_texture_made)
+    if (!drawn && paused_texture.made)
         draw_paused_frame();
     if (author.overlay)
         draw_status();

@@ -34,11 +34,9 @@ static struct {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer;
 } gl2;
 
-// The target holds the largest rectangle at scale 2 plus a one-texel margin
-// all round, so that bilinear filtering at the rectangle's edge reads zeros.
-enum { TARGET_WIDTH = PICTURE_WIDTH / 2 + 4, TARGET_HEIGHT = PICTURE_HEIGHT / 2 + 4 };
+static const float POINT_RADIUS = FIRE_POINT_SIZE / 2;   // design units
 
-static const float POINT_RADIUS = FIRE_POINT_SIZE / 2;
+float fire_point_radius() { return POINT_RADIUS * picture_scale(); }
 
 float fire_profile(float d, float radius_px)
 {
@@ -193,12 +191,24 @@ static bool init_programs()
     s.u_spread = gl2.uniform_location(s.point_program, "spread");
     s.u_sampler = gl2.uniform_location(s.composite_program, "target");
     gl2.use_program(s.point_program);
-    gl2.uniform_1f(s.u_radius, POINT_RADIUS);
+    gl2.uniform_1f(s.u_radius, fire_point_radius());
     gl2.uniform_1f(s.u_bowl, fire_profile(0.0f, POINT_RADIUS));
     gl2.use_program(s.composite_program);
     gl2.uniform_1i(s.u_sampler, 0);
     gl2.use_program(0);
     return true;
+}
+
+// The target's storage for the picture's size: the largest rectangle at
+// scale 2 plus a one-texel margin all round, so that bilinear filtering at
+// the rectangle's edge reads zeros. Leaves the target texture bound.
+static void make_target_storage()
+{
+    FireSpriteState &s = fire_sprite;
+    s.target_width = picture_size.width / 2 + 4;
+    s.target_height = picture_size.height / 2 + 4;
+    glBindTexture(GL_TEXTURE_2D, FIRE_TARGET_TEXTURE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.target_width, s.target_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 static bool init_target()
@@ -209,8 +219,7 @@ static bool init_target()
     fetch(&gl2.check_framebuffer, "glCheckFramebufferStatus");
     if (!gl2.gen_framebuffers || !gl2.bind_framebuffer || !gl2.framebuffer_texture || !gl2.check_framebuffer)
         return false;
-    glBindTexture(GL_TEXTURE_2D, FIRE_TARGET_TEXTURE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TARGET_WIDTH, TARGET_HEIGHT, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    make_target_storage();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -246,6 +255,22 @@ static void init_profile_texture()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void fire_sprite_resize()
+{
+    FireSpriteState &s = fire_sprite;
+    if (s.path != FIRE_SPRITE_SHADER)
+        return;   // before fire_sprite_init, or the fallback: nothing sized to the picture
+    glPushAttrib(GL_TEXTURE_BIT);
+    int program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    gl2.use_program(s.point_program);
+    gl2.uniform_1f(s.u_radius, fire_point_radius());
+    gl2.use_program(static_cast<unsigned>(program));
+    if (s.has_target)
+        make_target_storage();
+    glPopAttrib();
 }
 
 void fire_sprite_init()
@@ -292,10 +317,11 @@ bool fire_screen_rect(const int viewport[4], int rect[4])
             rect[i] = viewport[i];
         return true;
     }
-    // Points reach POINT_RADIUS beyond their centres; one pixel more for rounding.
+    // Points reach their radius beyond their centres; one pixel more for rounding.
+    float radius = fire_point_radius();
     for (int a = 0; a < 2; a++) {
-        float from = std::fmax(lo[a] - POINT_RADIUS - 1.0f, static_cast<float>(viewport[a]));
-        float to = std::fmin(hi[a] + POINT_RADIUS + 1.0f, static_cast<float>(viewport[a] + viewport[2 + a]));
+        float from = std::fmax(lo[a] - radius - 1.0f, static_cast<float>(viewport[a]));
+        float to = std::fmin(hi[a] + radius + 1.0f, static_cast<float>(viewport[a] + viewport[2 + a]));
         rect[a] = static_cast<int>(std::floor(from));
         rect[2 + a] = to > from ? static_cast<int>(std::ceil(to)) - rect[a] : 0;
     }
@@ -307,9 +333,10 @@ int fire_choose_scale(const int rect[4])
     // A quarter keeps the frame near budget; below this area the fire is a
     // far view, its 25-pixel points overlap into a small shape and a quarter
     // would blur its outline, so it is drawn at half (about twice the cost:
-    // the points' count, not the fire's size, sets the work).
-    const long SMALL_AREA = 200L * 200L;
-    return static_cast<long>(rect[2]) * rect[3] < SMALL_AREA ? 2 : 4;
+    // the points' count, not the fire's size, sets the work). The area is
+    // 200 x 200 design units, in the picture's pixels.
+    const float side = 200.0f * picture_scale();
+    return static_cast<float>(rect[2]) * static_cast<float>(rect[3]) < side * side ? 2 : 4;
 }
 
 static void begin_target(int scale)
@@ -354,7 +381,7 @@ void fire_sprite_begin(int scale)
         // Full resolution, the profile as a point-sprite texture on unit 0.
         s.scale = 1;
         s.vertex_alpha = FIRE_POINT_ALPHA * fire_profile(0.0f, POINT_RADIUS);
-        glPointSize(FIRE_POINT_SIZE);
+        glPointSize(FIRE_POINT_SIZE * picture_scale());
         glEnable(GL_POINT_SPRITE);
         glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -367,9 +394,12 @@ void fire_sprite_begin(int scale)
     bool visible = fire_screen_rect(s.viewport, s.rect);
     if (scale == 0)
         scale = visible ? fire_choose_scale(s.rect) : 1;
-    if (!s.has_target || s.viewport[2] % scale != 0 || s.viewport[3] % scale != 0 ||
-        s.viewport[2] / scale + 4 > TARGET_WIDTH || s.viewport[3] / scale + 4 > TARGET_HEIGHT)
-        scale = 1;
+    // The viewport must divide into whole blocks that the target holds: else
+    // the next finer scale that does (a picture whose height is not a
+    // multiple of 4), down to full resolution.
+    while (scale > 1 && (!s.has_target || s.viewport[2] % scale != 0 || s.viewport[3] % scale != 0 ||
+                         s.viewport[2] / scale + 4 > s.target_width || s.viewport[3] / scale + 4 > s.target_height))
+        scale /= 2;
     s.scale = scale;
     if (!visible)
         s.rect[2] = s.rect[3] = 0;
@@ -387,7 +417,7 @@ void fire_sprite_begin(int scale)
     // inside the disc: half a side of (radius + (scale - 1) / 2) / scale; at
     // full resolution one more pixel, so that no rounding loses an edge.
     glEnable(GL_POINT_SPRITE);
-    glPointSize(2.0f * (POINT_RADIUS + (scale - 1) * 0.5f) / scale + (scale == 1 ? 1.0f : 0.0f));
+    glPointSize(2.0f * (fire_point_radius() + (scale - 1) * 0.5f) / scale + (scale == 1 ? 1.0f : 0.0f));
 }
 
 static void composite()
@@ -406,8 +436,8 @@ static void composite()
     glBlendFunc(GL_ONE, GL_ONE);
     float x0 = (s.rect[0] - vp[0]) * 2.0f / vp[2] - 1.0f, x1 = (s.rect[0] + s.rect[2] - vp[0]) * 2.0f / vp[2] - 1.0f;
     float y0 = (s.rect[1] - vp[1]) * 2.0f / vp[3] - 1.0f, y1 = (s.rect[1] + s.rect[3] - vp[1]) * 2.0f / vp[3] - 1.0f;
-    float u1 = static_cast<float>(s.rect[2] / s.scale) / static_cast<float>(TARGET_WIDTH);
-    float v1 = static_cast<float>(s.rect[3] / s.scale) / static_cast<float>(TARGET_HEIGHT);
+    float u1 = static_cast<float>(s.rect[2] / s.scale) / static_cast<float>(s.target_width);
+    float v1 = static_cast<float>(s.rect[3] / s.scale) / static_cast<float>(s.target_height);
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 0.0f); glVertex2f(x0, y0);
     glTexCoord2f(u1, 0.0f);   glVertex2f(x1, y0);

@@ -1,12 +1,15 @@
 // fire_sprite.h -- how one fire point looks (the bowl profile) and where the points are drawn
 //
-// Every fire point is a disc of radius FIRE_POINT_SIZE / 2 px whose alpha is
-// the cell's alpha times the bowl profile
+// Every fire point is a disc of radius FIRE_POINT_SIZE / 2 design units
+// (fire_point_radius() pixels: 12.5 at 1024x768, twice that at 2048x1536)
+// whose alpha is the cell's alpha times the bowl profile
 //     f(d) = max(1, (1 - d) / (1 - k))  for d < 1,   0 outside,
 // with d the squared distance from the point's centre in radii (measured at
-// pixel centres) and k = (1 - 1 / r)^2: flat at the rim, rising to
-// 1 / (1 - k) (6.51 for r = 12.5 px) at the centre. The fire's palette was
-// tuned to this look, so it is drawn the same way on every GPU:
+// pixel centres) and k = (1 - 1 / r)^2 for r = 12.5: flat at the rim, rising
+// to 1 / (1 - k) = 6.51 at the centre. The profile is the same share of the
+// disc at every picture size, so the fire looks the same at every size. The
+// fire's palette was tuned to this look, so it is drawn the same way on
+// every GPU:
 //
 //   - Shader path (GL 2.0 shaders and framebuffer objects): a point sprite
 //     whose fragment program evaluates the bowl itself. The points go into the
@@ -22,8 +25,10 @@
 //     alpha raised by f(0) to match.
 //
 // Call order: fire_sprite_init() once with a current context (fire_init does
-// it; it compiles the programs and creates both textures, nothing later
-// allocates). fire_sprite_begin(scale) before the points, fire_sprite_end()
+// it; it compiles the programs and creates both textures, the target at the
+// picture's size: picture_size / 2 plus a margin). fire_sprite_resize() after
+// the picture's size changes (app/display.h does it) makes the target again
+// and sets the points' radius; nothing else allocates. fire_sprite_begin(scale) before the points, fire_sprite_end()
 // after them; between the two, glBegin(GL_POINTS) ... glEnd() with the
 // cells' colours and alpha fire_sprite.vertex_alpha. fire_sprite_end leaves blending
 // on with (GL_SRC_ALPHA, GL_ONE), point sprites and point smoothing off,
@@ -38,7 +43,7 @@
 enum { FIRE_PROFILE_SIZE = 64 };                                  // texels across the fallback profile
 enum { FIRE_SPRITE_SHADER = 1, FIRE_SPRITE_TEXTURE = 2 };
 
-static const float FIRE_POINT_SIZE = 25.0f;    // px across at full resolution
+static const float FIRE_POINT_SIZE = 25.0f;    // design units across (25 px at 1024x768)
 static const float FIRE_POINT_ALPHA = 0.012f;
 
 // The bowl: the profile factor at squared distance d (in radii) of a point
@@ -55,6 +60,7 @@ struct FireSpriteState {
     unsigned point_program, composite_program, framebuffer;
     int u_centre_scale, u_target_origin, u_radius, u_bowl, u_scale, u_spread;   // point program uniforms
     int u_sampler, u_texel_scale;                                       // composite program uniforms
+    int target_width, target_height;   // texels of the target as made (picture_size / 2 + 4)
     // The frame being drawn (set by fire_sprite_begin).
     int scale;                 // 1, 2 or 4
     float vertex_alpha;        // the alpha each point's colour carries on this path
@@ -71,10 +77,15 @@ extern FireSpriteState fire_sprite;
 // lies behind the eye. Returns false when nothing of it is on screen.
 bool fire_screen_rect(const int viewport[4], int rect[4]);
 // 4 when the fire's rectangle is large on screen, 2 when it is small (a far
-// view, whose outline would blur at a quarter), by its area in pixels.
+// view, whose outline would blur at a quarter), by its area against
+// 200 x 200 design units. A viewport that does not divide into whole blocks
+// of 4 takes 2, then 1 (fire_sprite_begin).
 int fire_choose_scale(const int rect[4]);
+// A point's radius in the picture's pixels: FIRE_POINT_SIZE / 2 x picture_scale().
+float fire_point_radius();
 
 void fire_sprite_init();
+void fire_sprite_resize();
 // scale 0 chooses from the projected size; 1, 2, 4 force one (tests, comparisons).
 void fire_sprite_begin(int scale);
 void fire_sprite_end();

@@ -6,7 +6,7 @@
 
 void draw_post_layers(const PostLayer *layers, uint32_t mask)
 {
-    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    glViewport(0, 0, picture_size.width, picture_size.height);
     gl_ortho_2d();
 
     glEnable(GL_BLEND);

@@ -5,7 +5,7 @@
 // brightness and blend kind, on the texture unit that is active. Layers 12 and
 // 13 name the render targets, which is how a cross-fade path shows its two
 // camera views. The blend equation is set back to addition after each layer.
-// It always leaves: viewport 1024x768, the orthographic box (-1..1, -1..1,
+// It always leaves: the viewport over the whole picture, the orthographic box (-1..1, -1..1,
 // -4..1), blending on, lighting and depth test off, texturing off on the
 // active unit.
 #pragma once

@@ -3,9 +3,9 @@
 # median and 90th percentile of the frame time: wall clock, and the CPU of the frame's critical path
 # (main thread + busiest rasteriser thread), the figure that holds on a loaded machine.
 #
-#   bash scripts/scene-times.sh [BUILD_DIR] [extra capture options, e.g. --start 200 --end 230]
+#   bash scripts/scene-times.sh [BUILD_DIR] [extra capture options, e.g. --start 200 --end 230 --size 1440x1080]
 #
-# The per-entry CSV is kept as BUILD_DIR/scene-times.csv.
+# The per-entry CSV is kept as BUILD_DIR/scene-times.csv, or where an extra --figures FILE says.
 set -euo pipefail
 build=${1:-build}
 shift || true

@@ -258,12 +258,12 @@ float clock_time_at(int64_t ms) { return static_cast<float>(static_cast<double>(
 std::vector<uint8_t> back_buffer_rgb()
 {
     glFinish();
-    std::vector<uint8_t> rgba = read_back_buffer(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    std::vector<uint8_t> rgba = read_back_buffer(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT);
     Image image;
-    std::vector<uint8_t> rgb(static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT * 3);
-    for (size_t i = 0; i < static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT; i++)
+    std::vector<uint8_t> rgb(static_cast<size_t>(DESIGN_WIDTH) * DESIGN_HEIGHT * 3);
+    for (size_t i = 0; i < static_cast<size_t>(DESIGN_WIDTH) * DESIGN_HEIGHT; i++)
         memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-    flip_rows(rgb.data(), PICTURE_WIDTH, PICTURE_HEIGHT, &image);
+    flip_rows(rgb.data(), DESIGN_WIDTH, DESIGN_HEIGHT, &image);
     return image.rgb;
 }
 
@@ -536,9 +536,9 @@ TEST_F(AuthorShow, TheOverlayLeavesTheNextFrameAsTheShowDrawsIt)
     std::vector<uint8_t> with_overlay = back_buffer_rgb();
     // Text in the status band at the bottom: white pixels.
     int white = 0;
-    for (int y = PICTURE_HEIGHT - 40; y < PICTURE_HEIGHT; y++) {
-        for (int x = 0; x < PICTURE_WIDTH; x++) {
-            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * PICTURE_WIDTH + x) * 3];
+    for (int y = DESIGN_HEIGHT - 40; y < DESIGN_HEIGHT; y++) {
+        for (int x = 0; x < DESIGN_WIDTH; x++) {
+            const uint8_t *p = &with_overlay[(static_cast<size_t>(y) * DESIGN_WIDTH + x) * 3];
             white += p[0] > 200 && p[1] > 200 && p[2] > 200;
         }
     }

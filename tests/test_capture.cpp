@@ -113,21 +113,21 @@ TEST(CaptureReadBack, TopOfTheScreenIsTheFirstRow)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(0, PICTURE_HEIGHT - 8, 16, 8);   // GL counts rows from the bottom
+    glScissor(0, DESIGN_HEIGHT - 8, 16, 8);   // GL counts rows from the bottom
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(PICTURE_WIDTH - 4, 0, 4, 2);
+    glScissor(DESIGN_WIDTH - 4, 0, 4, 2);
     glClearColor(0, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
 
     Image image;
     read_frame(&image);
-    ASSERT_EQ(image.width, PICTURE_WIDTH);
-    ASSERT_EQ(image.height, PICTURE_HEIGHT);
+    ASSERT_EQ(image.width, DESIGN_WIDTH);
+    ASSERT_EQ(image.height, DESIGN_HEIGHT);
     const uint8_t *top_left = pixel(image, 0, 0), *inside = pixel(image, 15, 7), *below = pixel(image, 0, 8);
-    const uint8_t *bottom_right = pixel(image, PICTURE_WIDTH - 1, PICTURE_HEIGHT - 1);
-    const uint8_t *top_right = pixel(image, PICTURE_WIDTH - 1, 0);
+    const uint8_t *bottom_right = pixel(image, DESIGN_WIDTH - 1, DESIGN_HEIGHT - 1);
+    const uint8_t *top_right = pixel(image, DESIGN_WIDTH - 1, 0);
     EXPECT_EQ(top_left[0], 255);
     EXPECT_EQ(top_left[1], 0);
     EXPECT_EQ(inside[0], 255);
@@ -198,8 +198,8 @@ TEST(CaptureFrames, RangeHoldsRoundFpsTimesDurationFrames)
             snprintf(name, sizeof name, "frame_%06d.png", k);
             EXPECT_EQ(names[k], name);
             Image image = load_png(out.file("f/") + name);
-            EXPECT_EQ(image.width, PICTURE_WIDTH);
-            EXPECT_EQ(image.height, PICTURE_HEIGHT);
+            EXPECT_EQ(image.width, DESIGN_WIDTH);
+            EXPECT_EQ(image.height, DESIGN_HEIGHT);
         }
     }
     EXPECT_EQ(frame_count(0, 319.44, 30), 9583);
@@ -293,14 +293,15 @@ TEST(CaptureVideo, FrameCountDurationAndSoundInSync)
                              "-c:a libmp3lame -b:a 128k " + run.file("music/tarn_ost.mp3");
     ASSERT_EQ(std::system(make_music.c_str()), 0);
 
-    RunResult r = run_capture("--start 4.5 --end 5.7 --fps 10 --quiet --video " + run.file("v.mp4"), run.path);
+    RunResult r = run_capture("--start 4.5 --end 5.7 --fps 10 --size 1440x1080 --quiet --video " + run.file("v.mp4"),
+                              run.path);
     ASSERT_EQ(r.code, 0) << r.err;
     std::string video = shell_output("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                                      "stream=nb_read_frames,duration,width,height -of default=nw=1 " + run.file("v.mp4"));
     EXPECT_NE(video.find("nb_read_frames=12\n"), std::string::npos) << video;
     EXPECT_NE(video.find("duration=1.200000\n"), std::string::npos) << video;
-    EXPECT_NE(video.find("width=1024\n"), std::string::npos) << video;
-    EXPECT_NE(video.find("height=768\n"), std::string::npos) << video;
+    EXPECT_NE(video.find("width=1440\n"), std::string::npos) << video;
+    EXPECT_NE(video.find("height=1080\n"), std::string::npos) << video;
     double format_duration = std::atof(
         shell_output("ffprobe -v error -show_entries format=duration -of csv=p=0 " + run.file("v.mp4")).c_str());
     EXPECT_NEAR(format_duration, 1.2, 0.05);
@@ -346,6 +347,40 @@ TEST(CaptureSheet, OneLabelledThumbnailPerEntry)
     }
 }
 
+// A 1440x1080 frame, white in its top-left quadrant only, boxed down to a
+// thumbnail: 5.625 frame pixels a thumbnail pixel, so the means at the
+// quadrant's edges come from whole pixels on either side.
+TEST(CaptureSheet, ThumbnailsAreBoxFilteredFromAnyPictureSize)
+{
+    Image frame;
+    frame.width = 1440;
+    frame.height = 1080;
+    frame.rgb.assign(static_cast<size_t>(frame.width) * frame.height * 3, 0);
+    for (int y = 0; y < 540; y++)
+        for (int x = 0; x < 720; x++)
+            for (int c = 0; c < 3; c++)
+                frame.rgb[(static_cast<size_t>(y) * frame.width + x) * 3 + c] = c == 2 ? 100 : 255;
+    Image sheet;
+    sheet_geometry(1, &sheet.width, &sheet.height);
+    sheet.rgb.assign(static_cast<size_t>(sheet.width) * sheet.height * 3, 24);
+    sheet_place(&sheet, 0, frame, "", "");
+    int ox, oy;
+    sheet_cell_origin(0, &ox, &oy);
+    struct {
+        int x, y;
+        uint8_t red, blue;
+    } cases[] = {
+        {0, 0, 255, 100},     {127, 95, 255, 100},   // inside the quadrant, up to its last pixel
+        {128, 95, 0, 0},      {127, 96, 0, 0},       // the first thumbnail pixels past it
+        {255, 191, 0, 0},     {0, 191, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const uint8_t *p = pixel(sheet, ox + c.x, oy + c.y);
+        EXPECT_EQ(p[0], c.red) << c.x << "," << c.y;
+        EXPECT_EQ(p[2], c.blue) << c.x << "," << c.y;
+    }
+}
+
 TEST(CaptureErrors, BadArgumentsAndUnwritableOutputsGiveOneLineAndFail)
 {
     TempDir out;
@@ -355,6 +390,9 @@ TEST(CaptureErrors, BadArgumentsAndUnwritableOutputsGiveOneLineAndFail)
     } cases[] = {
         {"--frames " + out.file("f") + " --fps 0", "--fps must be above 0"},
         {"--frames " + out.file("f") + " --fps abc", "--fps needs a number"},
+        {"--frames " + out.file("f") + " --size 1920x1080", "--size must be a 4:3 size WxH"},
+        {"--frames " + out.file("f") + " --size 4100x3075", "got 4100x3075"},
+        {"--frames " + out.file("f") + " --size 1440", "got 1440"},
         {"--frames " + out.file("f") + " --start 5 --end 4", "--end (4) must be after --start (5)"},
         {"--frames " + out.file("f") + " --end 400", "past the end of the show"},
         {"--frames " + out.file("f") + " --start 1 --end 1.01 --fps 10", "holds no frame"},

@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "app/startup.h"
 #include "image/texture.h"
+#include "text/font.h"
 
 namespace {
 
@@ -138,6 +139,65 @@ TEST(Display, ThePictureLandsInTheLargestCentredFourByThreeRectangle)
     }
 }
 
+TEST(Display, TheNativePictureIsTheLargestFourByThreeSizeInStepsOf16AndIsPlacedUnscaled)
+{
+    struct {
+        int w, h;
+        PictureSize native;
+        PresentRect place;   // where the present puts that picture
+    } cases[] = {
+        {1920, 1080, {1440, 1080}, {240, 0, 1440, 1080}},
+        {3840, 2160, {2880, 2160}, {480, 0, 2880, 2160}},
+        {1024, 768,  {1024, 768},  {0, 0, 1024, 768}},
+        {1366, 768,  {1024, 768},  {171, 0, 1024, 768}},
+        {1280, 800,  {1056, 792},  {112, 4, 1056, 792}},      // 1066 wide rounds down to 1056: thin bars all round
+        {800, 1000,  {800, 600},   {0, 200, 800, 600}},       // taller than 4:3: bars above and below
+        {7680, 4320, {4096, 3072}, {960, 0, 5760, 4320}},     // above the largest picture: scaled up
+        {600, 450,   {640, 480},   {0, 0, 600, 450}},         // below the smallest: scaled down
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        PictureSize n = native_picture_size(c.w, c.h);
+        EXPECT_EQ(n.width, c.native.width);
+        EXPECT_EQ(n.height, c.native.height);
+        PresentRect r = picture_rect(c.w, c.h, n);
+        EXPECT_EQ(r.x, c.place.x);
+        EXPECT_EQ(r.y, c.place.y);
+        EXPECT_EQ(r.width, c.place.width);
+        EXPECT_EQ(r.height, c.place.height);
+    }
+    // A fixed 1024x768 picture is scaled into a large window, copied into one its own size or a few pixels larger.
+    PresentRect scaled = picture_rect(1920, 1080, {1024, 768});
+    EXPECT_EQ(scaled.width, 1440);
+    PresentRect copied = picture_rect(1030, 772, {1024, 768});
+    EXPECT_EQ(copied.x, 2);
+    EXPECT_EQ(copied.y, 2);
+    EXPECT_EQ(copied.width, 1024);
+}
+
+TEST(Display, SoftwareRenderersAreToldApartByTheirGlRendererString)
+{
+    struct {
+        const char *renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))", true},
+        {"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},   // LLVM alone is no sign
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.renderer != nullptr ? c.renderer : "(null)");
+        EXPECT_EQ(software_renderer(c.renderer), c.software);
+    }
+}
+
 // An asymmetric test picture: red rises to the right, green rises upward,
 // and one blue block sits off-centre near the bottom left (GL rows, bottom first).
 std::vector<uint8_t> test_picture()
@@ -169,6 +229,21 @@ float bilinear(const std::vector<uint8_t> &src, int dx, int dy, int w, int h, in
            (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
 }
 
+// Draws an RGB picture (bottom row first) over the whole of the show's picture, as any frame would.
+void draw_into_picture(const std::vector<uint8_t> &rgb, int width, int height)
+{
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRasterPos2f(-1.0f, -1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
 TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
 {
     const std::vector<uint8_t> source = test_picture();
@@ -185,20 +260,12 @@ TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
         SDL_GL_GetDrawableSize(display_window, &dw, &dh);
         ASSERT_EQ(dw, size.w);
         ASSERT_EQ(dh, size.h);
+        ASSERT_EQ(picture_size.width, 1024) << "llvmpipe is a software renderer: 1024x768 unless asked";
+        ASSERT_EQ(picture_size.height, 768);
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a window keeps the cursor";
         EXPECT_TRUE(SDL_GetWindowFlags(display_window) & SDL_WINDOW_RESIZABLE);
 
-        // Draw the test picture into the show's picture, as any frame would.
-        glDisable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_TEXTURE_2D);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glRasterPos2f(-1.0f, -1.0f);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glDrawPixels(1024, 768, GL_RGB, GL_UNSIGNED_BYTE, source.data());
+        draw_into_picture(source, 1024, 768);
         glClearColor(0.25f, 0.5f, 0.75f, 1.0f);   // the show's clear colour must survive the present
 
         present_picture();
@@ -303,6 +370,96 @@ TEST(Display, TheBarsAreClearedInTheFewPresentsAfterAChangeOnly)
     EXPECT_EQ(clears, PRESENT_BAR_CLEARS);
     destroy_display();
     shutdown_sound();
+    show_options = default_options();
+}
+
+// Reads the window's own framebuffer (RGB, bottom row first) and binds the picture again.
+std::vector<uint8_t> read_window(int width, int height)
+{
+    auto bind_framebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 3);
+    bind_framebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    return pixels;
+}
+
+int texture_width(unsigned texture)
+{
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return width;
+}
+
+TEST(Display, ANativePictureIsTheWindowsOwnPixelsCopiedWithBarsAndFollowsTheWindow)
+{
+    show_options = default_options();
+    show_options.window = true;
+    show_options.no_sound = true;
+    show_options.window_width = 1920;
+    show_options.window_height = 1080;
+    show_options.picture = PICTURE_NATIVE;
+    ASSERT_TRUE(create_display(init_demo));
+    ASSERT_EQ(picture_size.width, 1440);
+    ASSERT_EQ(picture_size.height, 1080);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1440) << "start-up's viewport is the picture";
+    EXPECT_EQ(texture_width(PICTURE_TEXTURE), 1440);
+    EXPECT_EQ(bitmap_sets[FONT_RONDEL].pixels, 51) << "36 design units at 1.40625 picture pixels each";
+
+    // Single-pixel detail that any scaling step would blur or shift:
+    // a different value in every column and row, and no symmetry.
+    const int w = 1440, h = 1080;
+    std::vector<uint8_t> source(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint8_t *p = &source[(static_cast<size_t>(y) * w + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 7 + y);
+            p[1] = static_cast<uint8_t>(y * 13 + (x & 3));
+            p[2] = (x < 40 && y < 20) ? 255 : static_cast<uint8_t>((x ^ y) & 0x3F);
+        }
+    draw_into_picture(source, w, h);
+    present_picture();
+    std::vector<uint8_t> window = read_window(1920, 1080);
+    int bars_not_black = 0, inside_differ = 0;
+    for (int y = 0; y < 1080; y++)
+        for (int x = 0; x < 1920; x++) {
+            const uint8_t *p = &window[(static_cast<size_t>(y) * 1920 + x) * 3];
+            if (x < 240 || x >= 240 + w) {
+                bars_not_black += (p[0] | p[1] | p[2]) != 0;
+                continue;
+            }
+            inside_differ += memcmp(p, &source[(static_cast<size_t>(y) * w + x - 240) * 3], 3) != 0;
+        }
+    EXPECT_EQ(bars_not_black, 0);
+    EXPECT_EQ(inside_differ, 0) << "the picture is copied pixel for pixel, no scaling step";
+
+    // The window is made smaller: after the next present the picture is its new native size,
+    // with everything sized to the picture made again.
+    SDL_SetWindowSize(display_window, 1280, 960);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(display_window, &dw, &dh);
+    ASSERT_EQ(dw, 1280);
+    present_frame();
+    EXPECT_EQ(picture_size.width, 1280);
+    EXPECT_EQ(picture_size.height, 960);
+    EXPECT_EQ(texture_width(PICTURE_TEXTURE), 1280);
+    EXPECT_EQ(texture_width(FIRE_TARGET_TEXTURE), 1280 / 2 + 4);
+    EXPECT_EQ(bitmap_sets[FONT_RONDEL].pixels, 45);
+    auto check_status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(SDL_GL_GetProcAddress("glCheckFramebufferStatus"));
+    EXPECT_EQ(check_status(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    present_frame();
+    EXPECT_EQ(picture_size.width, 1280) << "nothing is made again while the window keeps its size";
+
+    destroy_display();
+    shutdown_sound();
+    EXPECT_EQ(picture_size.width, 1024) << "closed, the picture is the design's size again";
     show_options = default_options();
 }
 

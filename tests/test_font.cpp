@@ -501,6 +501,62 @@ TEST_F(BitmapText, EverySetDrawsItsOwnSizeAndLeavesTheStateAsFound)
     EXPECT_GT(heights[FONT_RONDEL], 2 * heights[FONT_ARIAL]);
 }
 
+// The cache texture's side, as GL has it.
+int glyph_cache_side()
+{
+    GLint side = 0;
+    glBindTexture(GL_TEXTURE_2D, GLYPH_CACHE_TEXTURE);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return side;
+}
+
+TEST_F(Fonts, GlyphsAreRasterisedAgainAtThePicturesScaleAndAllFitUpToTheLargestPicture)
+{
+    static BitmapSet at_design[FONT_COUNT];
+    memcpy(at_design, bitmap_sets, sizeof at_design);
+    struct {
+        PictureSize size;
+        int rondel, arial;   // em heights in pixels
+        int cache_side;
+    } cases[] = {
+        {{2048, 1536}, 72, 34, GLYPH_CACHE_SIDE},
+        {{1440, 1080}, 51, 24, GLYPH_CACHE_SIDE},   // 36 x 1.40625 = 50.6, 17 x 1.40625 = 23.9
+        {{4096, 3072}, 144, 68, GLYPH_CACHE_MAX_SIDE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width));
+        picture_size = c.size;
+        resize_bitmap_fonts();
+        EXPECT_EQ(bitmap_sets[FONT_RONDEL].pixels, c.rondel);
+        EXPECT_EQ(bitmap_sets[FONT_ARIAL].pixels, c.arial);
+        int side = glyph_cache_side();
+        EXPECT_EQ(side, c.cache_side);
+        for (int set = 0; set < FONT_COUNT; set++)
+            for (int code = 33; code < 127; code++) {
+                const BitmapGlyph &g = bitmap_sets[set].glyphs[code - BITMAP_FIRST_CODE];
+                EXPECT_GT(g.width, 0) << font_sets[set].face << " code " << code << " has no image";
+                EXPECT_LE(g.x + g.width, side);
+                EXPECT_LE(g.y + g.height, side);
+            }
+        // Rasterised at the larger size, not stretched: an H is as tall as the
+        // scale says, give or take the hinting of each size; it advances by
+        // its advance at the design's size, scaled.
+        float scale = picture_scale();
+        for (int set : {FONT_RONDEL, FONT_ARIAL}) {
+            const BitmapGlyph &h = bitmap_sets[set].glyphs['H' - BITMAP_FIRST_CODE];
+            const BitmapGlyph &h1 = at_design[set].glyphs['H' - BITMAP_FIRST_CODE];
+            EXPECT_NEAR(h.height, h1.height * scale, 1.5 * scale);
+            EXPECT_FLOAT_EQ(h.advance, h1.advance * scale) << "a line keeps its layout";
+        }
+    }
+    // Back at the design's size, every glyph is exactly what start-up made.
+    picture_size = {DESIGN_WIDTH, DESIGN_HEIGHT};
+    resize_bitmap_fonts();
+    EXPECT_EQ(glyph_cache_side(), GLYPH_CACHE_SIDE);
+    EXPECT_EQ(memcmp(at_design, bitmap_sets, sizeof at_design), 0);
+}
+
 // Draws text glyph by glyph with glBitmap, from images read back out of the
 // glyph cache: the pixels the cached text must reproduce.
 void draw_with_gl_bitmap(int set, const char *text)

@@ -23,6 +23,33 @@ TEST(Options, NoOptionsGiveTheDefaults)
     EXPECT_EQ(o.window_height, 768);
     EXPECT_EQ(o.author_entry, -1);
     EXPECT_EQ(o.author_at, -1.0f);
+    EXPECT_EQ(o.picture, PICTURE_BY_RENDERER);
+}
+
+TEST(Options, PictureTakesNativeOrAFourByThreeSize)
+{
+    struct Case {
+        std::vector<const char *> args;
+        PictureChoice picture;
+        int width, height;
+    } cases[] = {
+        {{"--picture", "native"},                        PICTURE_NATIVE, 0, 0},
+        {{"--picture", "1440x1080"},                     PICTURE_FIXED,  1440, 1080},
+        {{"--picture", "640X480"},                       PICTURE_FIXED,  640, 480},     // the smallest
+        {{"--picture", "4096x3072", "--window"},         PICTURE_FIXED,  4096, 3072},   // the largest
+        {{"--picture", "1400x1050"},                     PICTURE_FIXED,  1400, 1050},   // height not a multiple of 4
+        {{"--picture", "1024x768", "--picture", "native"}, PICTURE_NATIVE, 1024, 768},  // the last one counts
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.args[1]));
+        ShowOptions o = {};
+        ASSERT_EQ(parse(c.args, &o), OPTIONS_OK) << options_error;
+        EXPECT_EQ(o.picture, c.picture);
+        if (c.picture == PICTURE_FIXED) {
+            EXPECT_EQ(o.picture_width, c.width);
+            EXPECT_EQ(o.picture_height, c.height);
+        }
+    }
 }
 
 TEST(Options, GoodCommandLines)
@@ -83,6 +110,12 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheOption)
         {{"--author", "--at", "nan"},         "'nan'"},
         {{"--entry", "3"},                    "--author"},
         {{"--author", "--entry", "3", "--at", "4"}, "--at"},
+        {{"--picture"},                       "--picture"},
+        {{"--picture", "1920x1080"},          "'1920x1080'"},   // not 4:3
+        {{"--picture", "1025x768"},           "'1025x768'"},    // one column off 4:3
+        {{"--picture", "636x477"},            "'636x477'"},     // 4:3, below 640 wide
+        {{"--picture", "4100x3075"},          "'4100x3075'"},   // 4:3, above 4096 wide
+        {{"--picture", "Native"},             "'Native'"},
     };
     for (const Case &c : cases) {
         std::string line;
@@ -102,8 +135,8 @@ TEST(Options, BadCommandLinesGiveOneLineNamingTheOption)
 TEST(Options, HelpListsEveryOption)
 {
     std::string help = options_help_text();
-    for (const char *name : {"--window [WxH]", "--mode-switch", "--no-sound", "--no-vsync", "--author", "--entry N",
-                             "--at SECONDS", "--version", "--help"})
+    for (const char *name : {"--window [WxH]", "--mode-switch", "--picture native|WxH", "--no-sound", "--no-vsync",
+                             "--author", "--entry N", "--at SECONDS", "--version", "--help"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
     EXPECT_EQ(help.back(), '\n');
 }

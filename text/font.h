@@ -47,36 +47,48 @@ int find_font_face(const char *family, int weight, FontFaceFile *out);
 // The sets as built: face name, bitmap em height in pixels and weights.
 struct FontSetFace {
     const char *face;
-    int bitmap_pixels;    // em height of the bitmap set
+    int bitmap_pixels;    // em height of the bitmap set, design units
     int bitmap_weight;    // 0 don't care, 700 bold
 };
 extern const FontSetFace font_sets[FONT_COUNT];
 enum { OUTLINE_FONT_WEIGHT = 700 };
 const float OUTLINE_EXTRUSION = 0.2f;   // depth of the outline glyphs toward -z, em units
 
-// Bitmap sets. Each glyph's image sits in the glyph cache, the alpha
-// texture GLYPH_CACHE_TEXTURE (core/frame.h) of GLYPH_CACHE_SIDE texels
-// square: alpha 1 where the glyph has a pixel, bottom row first, as glBitmap
-// takes an image. A glyph that does not fit keeps its advance and no image.
-enum { BITMAP_FIRST_CODE = 32, BITMAP_CODE_COUNT = 96, GLYPH_CACHE_SIDE = 1024, BITMAP_QUEUE_GLYPHS = 2048 };
+// Bitmap sets. Each set's glyphs are rasterised at its em height times the
+// picture's scale (bitmap_set_pixels: 36 pixels for the rondel set at
+// 1024x768, 72 at 2048x1536), never stretched, and advance as they do at
+// the design's size, so a line keeps its layout at every size. Each glyph's image sits in
+// the glyph cache, the alpha texture GLYPH_CACHE_TEXTURE (core/frame.h):
+// GLYPH_CACHE_SIDE texels square, or twice that when the images of a large
+// picture need it (up to GLYPH_CACHE_MAX_SIDE); alpha 1 where the glyph has a
+// pixel, bottom row first, as glBitmap takes an image. A glyph that does not
+// fit keeps its advance and no image.
+enum { BITMAP_FIRST_CODE = 32, BITMAP_CODE_COUNT = 96, BITMAP_QUEUE_GLYPHS = 2048 };
+enum { GLYPH_CACHE_SIDE = 1024, GLYPH_CACHE_MAX_SIDE = 2048 };   // texels
 struct BitmapGlyph {
     int x, y;             // texels: the image's lower left corner in the cache
     int width, height;    // pixels; 0 for a glyph without an image
     float xorig, yorig;   // pixels from the image's lower left corner to the raster position (glBitmap's origin)
-    float advance;        // whole pixels the raster position moves on by
+    float advance;        // pixels the raster position moves on by: whole ones at the design's em height, times picture_scale()
 };
 struct BitmapSet {
-    int pixels;           // the em height the images were rasterised at
+    int pixels;           // the em height the images were rasterised at, picture pixels
     BitmapGlyph glyphs[BITMAP_CODE_COUNT];   // code 32 first
 };
 extern BitmapSet bitmap_sets[FONT_COUNT];
 
 // Both need the GL context current and the private files registered; call
 // once each, in this order. A face that cannot be opened leaves its set
-// empty (reason on stderr). Neither changes the texture state the caller
-// sees, so they may be called with any texture unit active.
+// empty (reason on stderr). build_bitmap_fonts reads the three faces into
+// memory and keeps them open; resize_bitmap_fonts, after the picture's size
+// changes (app/display.h calls it), rasterises the glyphs again from them
+// into a cache made again for the new size: no file is read. None of them
+// changes the texture state the caller sees, so they may be called with any
+// texture unit active.
 void build_bitmap_fonts();
+void resize_bitmap_fonts();
 void build_outline_fonts();
+int bitmap_set_pixels(int set);   // the set's em height in the picture's pixels
 // Centred on the current origin; leaves the matrix moved by +width/2.
 void draw_text_centred(unsigned base, const GlyphMetricsFloat *metrics, const char *text);
 

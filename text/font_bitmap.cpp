@@ -1,10 +1,12 @@
 // font_bitmap.cpp -- bitmap glyphs (codes 32..127) cached in one texture, and text drawn at the raster position
 //
-// Each glyph is rasterised by FreeType at the set's em height in pixels as a
-// 1-bit image and stored once, bottom row first, as alpha 0 or 1 in the glyph
-// cache texture. Text is drawn as one textured quad per glyph, placed where
-// glBitmap would place that image, with the alpha test keeping exactly the
-// glyph's set pixels.
+// Each glyph is rasterised by FreeType at the set's em height in the
+// picture's pixels as a 1-bit image and stored once, bottom row first, as
+// alpha 0 or 1 in the glyph cache texture. Text is drawn as one textured quad
+// per glyph, placed where glBitmap would place that image, with the alpha
+// test keeping exactly the glyph's set pixels. The three faces stay open
+// (in memory) from start-up on, so a new picture size rasterises them again
+// without reading a file.
 #include "core/frame.h"
 #include "core/gl.h"
 #include "text/font_face.h"
@@ -17,10 +19,12 @@
 
 enum { GLYPH_GAP = 1 };   // texels left empty between cached images
 
-// The module's private state: the cache image as it is packed at start-up,
-// and the glyph quads waiting to be drawn.
+// The module's private state: the open faces, the cache image as it is
+// packed, and the glyph quads waiting to be drawn.
 static struct {
-    uint8_t texels[GLYPH_CACHE_SIDE * GLYPH_CACHE_SIDE];   // alpha, bottom row first
+    OpenFace faces[FONT_COUNT];                           // face null: the set stays empty
+    uint8_t texels[GLYPH_CACHE_MAX_SIDE * GLYPH_CACHE_MAX_SIDE];   // alpha, bottom row first, side texels a row
+    int side;                                             // texels across the cache as packed
     int shelf_x, shelf_y, shelf_height;                   // where the next image goes
     float position[BITMAP_QUEUE_GLYPHS * 4][2];           // window pixels, four corners a glyph
     float texcoord[BITMAP_QUEUE_GLYPHS * 4][2];
@@ -32,12 +36,12 @@ static struct {
 // Finds room for a width x height image on the shelves; false when the cache is full.
 static bool place_image(int width, int height, int *x, int *y)
 {
-    if (cache.shelf_x + width > GLYPH_CACHE_SIDE) {
+    if (cache.shelf_x + width > cache.side) {
         cache.shelf_y += cache.shelf_height + GLYPH_GAP;
         cache.shelf_x = 0;
         cache.shelf_height = 0;
     }
-    if (width > GLYPH_CACHE_SIDE || cache.shelf_y + height > GLYPH_CACHE_SIDE)
+    if (width > cache.side || cache.shelf_y + height > cache.side)
         return false;
     *x = cache.shelf_x;
     *y = cache.shelf_y;
@@ -48,38 +52,35 @@ static bool place_image(int width, int height, int *x, int *y)
 }
 
 // Rasterises one glyph of a face sized in pixels into the cache. A glyph that
-// cannot be loaded or does not fit is left without pixels (the text then shows
-// a gap) and says so when it is the cache that is full.
-static void cache_glyph(const OpenFace &open, const char *face_name, uint8_t code, BitmapGlyph *glyph)
+// cannot be loaded is left without pixels (the text then shows a gap); false
+// when the cache has no room for its image.
+static bool cache_glyph(const OpenFace &open, uint8_t code, BitmapGlyph *glyph)
 {
     *glyph = {};
     FT_Face face = open.face;
     FT_UInt index = FT_Get_Char_Index(face, cp1252_to_unicode(code));
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
-        return;
+        return true;
     FT_GlyphSlot slot = face->glyph;
     if (open.synthetic_bold)
         FT_GlyphSlot_Embolden(slot);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0)
-        return;
+        return true;
     const FT_Bitmap &bitmap = slot->bitmap;
     int width = static_cast<int>(bitmap.width), rows = static_cast<int>(bitmap.rows);
     glyph->advance = static_cast<float>((slot->advance.x + 32) >> 6);
     glyph->xorig = static_cast<float>(-slot->bitmap_left);
     glyph->yorig = static_cast<float>(rows - slot->bitmap_top);
     if (width == 0 || rows == 0)
-        return;
+        return true;
     int x = 0, y = 0;
-    if (!place_image(width, rows, &x, &y)) {
-        fprintf(stderr, "fonts: the glyph cache (%dx%d) is full; code %d of \"%s\" is drawn empty\n",
-                GLYPH_CACHE_SIDE, GLYPH_CACHE_SIDE, code, face_name);
-        return;
-    }
+    if (!place_image(width, rows, &x, &y))
+        return false;
     // FreeType gives the top row first, one bit a pixel from the high bit;
     // the cache keeps the bottom row first, as glBitmap takes it.
     for (int r = 0; r < rows; r++) {
         const uint8_t *src = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
-        uint8_t *dst = cache.texels + static_cast<size_t>(y + rows - 1 - r) * GLYPH_CACHE_SIDE + x;
+        uint8_t *dst = cache.texels + static_cast<size_t>(y + rows - 1 - r) * cache.side + x;
         for (int c = 0; c < width; c++)
             dst[c] = (src[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
     }
@@ -87,37 +88,106 @@ static void cache_glyph(const OpenFace &open, const char *face_name, uint8_t cod
     glyph->y = y;
     glyph->width = width;
     glyph->height = rows;
+    return true;
 }
 
-// Caches the 96 glyphs of one set at an em height of `pixels`. A face that
-// cannot be opened or sized leaves the set without glyphs (reason on stderr).
-static void cache_bitmap_set(int set, int pixels)
+int bitmap_set_pixels(int set)
+{
+    return static_cast<int>(std::lround(static_cast<float>(font_sets[set].bitmap_pixels) * picture_scale()));
+}
+
+// The glyphs' advances at the design's em height, whole pixels there, in the
+// picture's pixels: a line of text is laid out exactly as at 1024x768 at
+// every size, whatever the hinting of the larger glyphs rounds their own
+// advances to. Leaves the face sized to the design's em height.
+static void take_design_advances(int set)
+{
+    const OpenFace &open = cache.faces[set];
+    BitmapSet &target = bitmap_sets[set];
+    if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(font_sets[set].bitmap_pixels)) != 0) {
+        fprintf(stderr, "fonts: \"%s\" cannot be sized to %d pixels; its glyphs keep the advances of %d pixels\n",
+                font_sets[set].face, font_sets[set].bitmap_pixels, target.pixels);
+        return;
+    }
+    float scale = picture_scale();
+    for (int i = 0; i < BITMAP_CODE_COUNT; i++) {
+        FT_UInt index = FT_Get_Char_Index(open.face, cp1252_to_unicode(static_cast<uint8_t>(BITMAP_FIRST_CODE + i)));
+        if (FT_Load_Glyph(open.face, index, FT_LOAD_TARGET_MONO) != 0)
+            continue;
+        if (open.synthetic_bold)
+            FT_GlyphSlot_Embolden(open.face->glyph);
+        target.glyphs[i].advance = static_cast<float>((open.face->glyph->advance.x + 32) >> 6) * scale;
+    }
+}
+
+// Caches the 96 glyphs of one set at its em height in the picture's pixels.
+// A face that is not open or cannot be sized leaves the set without glyphs
+// (reason on stderr); false when the cache has no room for every image (a
+// glyph without room keeps its advance and no image).
+static bool cache_bitmap_set(int set)
 {
     BitmapSet &target = bitmap_sets[set];
     target = {};
-    target.pixels = pixels;
-    const char *face_name = font_sets[set].face;
-    OpenFace open;
-    if (!open_font_face(face_name, font_sets[set].bitmap_weight, &open))
-        return;
-    if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(pixels)) != 0) {
-        fprintf(stderr, "fonts: \"%s\" cannot be sized to %d pixels; its bitmap set stays empty\n", face_name,
-                pixels);
-        font_face_close(&open);
-        return;
+    target.pixels = bitmap_set_pixels(set);
+    const OpenFace &open = cache.faces[set];
+    if (open.face == nullptr)
+        return true;
+    if (FT_Set_Pixel_Sizes(open.face, 0, static_cast<FT_UInt>(target.pixels)) != 0) {
+        fprintf(stderr, "fonts: \"%s\" cannot be sized to %d pixels; its bitmap set stays empty\n",
+                font_sets[set].face, target.pixels);
+        return true;
     }
+    bool fit = true;
     for (int i = 0; i < BITMAP_CODE_COUNT; i++)
-        cache_glyph(open, face_name, static_cast<uint8_t>(BITMAP_FIRST_CODE + i), &target.glyphs[i]);
-    font_face_close(&open);
+        fit = cache_glyph(open, static_cast<uint8_t>(BITMAP_FIRST_CODE + i), &target.glyphs[i]) && fit;
+    if (target.pixels != font_sets[set].bitmap_pixels)
+        take_design_advances(set);
+    return fit;
+}
+
+// Packs every set into the smallest cache side from GLYPH_CACHE_SIDE up that
+// holds them all, and uploads it. At the largest side a glyph that still does
+// not fit keeps its advance and no image, and says so.
+static void cache_bitmap_sets()
+{
+    bool all_fit = false;
+    for (cache.side = GLYPH_CACHE_SIDE;; cache.side *= 2) {
+        memset(cache.texels, 0, static_cast<size_t>(cache.side) * cache.side);
+        cache.shelf_x = cache.shelf_y = cache.shelf_height = 0;
+        all_fit = true;
+        for (int set = 0; set < FONT_COUNT; set++)
+            all_fit = cache_bitmap_set(set) && all_fit;
+        if (all_fit || cache.side == GLYPH_CACHE_MAX_SIDE)
+            break;
+    }
+    if (!all_fit)
+        fprintf(stderr, "fonts: the glyph cache (%dx%d) is full at %dx%d; some glyphs are drawn empty\n",
+                cache.side, cache.side, picture_size.width, picture_size.height);
+    cache.queued = 0;
+
+    glPushAttrib(GL_TEXTURE_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glBindTexture(GL_TEXTURE_2D, GLYPH_CACHE_TEXTURE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, cache.side, cache.side, 0, GL_ALPHA, GL_UNSIGNED_BYTE, cache.texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPopClientAttrib();
+    glPopAttrib();
 }
 
 void build_bitmap_fonts()
 {
-    memset(cache.texels, 0, sizeof cache.texels);
-    cache.shelf_x = cache.shelf_y = cache.shelf_height = 0;
-    cache.queued = 0;
-    for (int set = 0; set < FONT_COUNT; set++)
-        cache_bitmap_set(set, font_sets[set].bitmap_pixels);
+    for (int set = 0; set < FONT_COUNT; set++) {
+        font_face_close(&cache.faces[set]);
+        open_font_face(font_sets[set].face, font_sets[set].bitmap_weight, &cache.faces[set]);
+    }
 
     // Glyph quads are drawn through a viewport of this side at the origin:
     // a power of two, so window pixels go through the transform unchanged.
@@ -128,22 +198,12 @@ void build_bitmap_fonts()
     while (cache.viewport_side * 2 <= side)
         cache.viewport_side *= 2;
 
-    glPushAttrib(GL_TEXTURE_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
-    glBindTexture(GL_TEXTURE_2D, GLYPH_CACHE_TEXTURE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, GLYPH_CACHE_SIDE, GLYPH_CACHE_SIDE, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 cache.texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPopClientAttrib();
-    glPopAttrib();
+    cache_bitmap_sets();
+}
+
+void resize_bitmap_fonts()
+{
+    cache_bitmap_sets();
 }
 
 void queue_bitmap_text(int set, const char *text)
@@ -160,7 +220,7 @@ void queue_bitmap_text(int set, const char *text)
     // lower left corner at floor(raster + 0.0001 - origin), the raster
     // position then moved on by the advance.
     const float nudge = 0.0001f;
-    const float inverse_side = 1.0f / static_cast<float>(GLYPH_CACHE_SIDE);
+    const float inverse_side = 1.0f / static_cast<float>(cache.side);
     float x = raster[0];
     for (const char *c = text; *c != '\0'; c++) {
         int code = static_cast<unsigned char>(*c);

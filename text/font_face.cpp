@@ -1,7 +1,9 @@
 // font_face.cpp -- private font registration and face lookup: registered files, then fontconfig
 #include "text/font_face.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -142,25 +144,53 @@ int find_font_face(const char *family, int weight, FontFaceFile *out)
     return find_fontconfig(family, weight, out);
 }
 
+// The whole file in memory, allocated here; null (reason on stderr) when it cannot be read.
+static unsigned char *read_font_file(const char *family, const char *path, long *size)
+{
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr) {
+        fprintf(stderr, "fonts: face \"%s\": %s cannot be opened (%s)\n", family, path, strerror(errno));
+        return nullptr;
+    }
+    unsigned char *bytes = nullptr;
+    const char *why = nullptr;
+    if (fseek(file, 0, SEEK_END) != 0 || (*size = ftell(file)) <= 0 || fseek(file, 0, SEEK_SET) != 0)
+        why = "it is empty or its size cannot be told";
+    else if ((bytes = static_cast<unsigned char *>(malloc(static_cast<size_t>(*size)))) == nullptr)
+        why = "no memory for it";
+    else if (fread(bytes, 1, static_cast<size_t>(*size), file) != static_cast<size_t>(*size))
+        why = "it ends before its size";
+    fclose(file);
+    if (why != nullptr) {
+        fprintf(stderr, "fonts: face \"%s\": %s cannot be read: %s\n", family, path, why);
+        free(bytes);
+        return nullptr;
+    }
+    return bytes;
+}
+
 int open_font_face(const char *family, int weight, OpenFace *out)
 {
-    out->face = nullptr;
-    out->synthetic_bold = 0;
+    *out = {};
     FT_Library lib = font_library();
     FontFaceFile file;
     if (lib == nullptr || !find_font_face(family, weight, &file))
         return 0;
-    FT_Error error = FT_New_Face(lib, file.path, file.index, &out->face);
+    long size = 0;
+    out->bytes = read_font_file(family, file.path, &size);
+    if (out->bytes == nullptr)
+        return 0;
+    FT_Error error = FT_New_Memory_Face(lib, out->bytes, size, file.index, &out->face);
     if (error != 0) {
         fprintf(stderr, "fonts: face \"%s\" from %s cannot be opened (FreeType error %d)\n",
                 family, file.path, error);
         out->face = nullptr;
+        font_face_close(out);
         return 0;
     }
     if (!FT_IS_SCALABLE(out->face)) {
         fprintf(stderr, "fonts: face \"%s\" from %s has no outlines\n", family, file.path);
-        FT_Done_Face(out->face);
-        out->face = nullptr;
+        font_face_close(out);
         return 0;
     }
     // Like a font asked for in bold from a family with only a regular file:
@@ -173,7 +203,8 @@ void font_face_close(OpenFace *face)
 {
     if (face->face != nullptr)
         FT_Done_Face(face->face);
-    face->face = nullptr;
+    free(face->bytes);
+    *face = {};
 }
 
 // Code page 1252 differs from Latin-1 only in 0x80..0x9F. The five bytes that

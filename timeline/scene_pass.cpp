@@ -5,10 +5,11 @@
 
 void scene_pass(SceneFn scene, unsigned texture)
 {
+    int side = render_target_size();
     if (texture != 0)
-        glViewport(0, 0, RENDER_TARGET_SIZE, RENDER_TARGET_SIZE);
+        glViewport(0, 0, side, side);
     else
-        glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+        glViewport(0, 0, picture_size.width, picture_size.height);
 
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -26,5 +27,5 @@ void scene_pass(SceneFn scene, unsigned texture)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, RENDER_TARGET_SIZE, RENDER_TARGET_SIZE, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, side, side, 0);
 }

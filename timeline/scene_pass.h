@@ -1,12 +1,14 @@
 // scene_pass.h -- the one place a scene function is called, into the screen or a render target
 //
 // scene_pass(scene, texture) sets the viewport (the whole picture for the
-// screen, RENDER_TARGET_SIZE square for a render target), clears with
-// scene_clear_colour, switches texturing off on both units (unit 0 left
-// active), calls the scene (the frame driver passes the current entry's) and,
-// for a render target, copies the lower-left RENDER_TARGET_SIZE square of the
-// back buffer into that texture name (GL_RGB, linear filters, modulate on the
-// unit the scene left active). Call it with the camera's matrices set.
+// screen, a render_target_size() square for a render target: half the
+// picture's width), clears with scene_clear_colour, switches texturing off on
+// both units (unit 0 left active), calls the scene (the frame driver passes
+// the current entry's) and, for a render target, copies the lower-left square
+// of that side from the back buffer into that texture name (GL_RGB, linear
+// filters, modulate on the unit the scene left active; every copy redefines
+// the texture at the picture's current size). Call it with the camera's
+// matrices set.
 //
 // A scene may write scene_clear_colour; the clear of the *next* pass uses it.
 #pragma once

@@ -46,6 +46,8 @@ struct CaptureOptions {
     std::string figures_path;  // CSV of per-entry figures; empty = none
     std::string sheet_path;    // contact sheet PNG; empty = none
     int fire_scale = 0;        // the fire's target resolution divisor; 0 = chosen per frame
+    int width = DESIGN_WIDTH;  // the picture's size in pixels (--size), 4:3 (picture_size_allowed)
+    int height = DESIGN_HEIGHT;
     bool quiet = false;        // no progress bar and no summary table
     bool help = false;
 };
@@ -168,9 +170,11 @@ void progress_step(int64_t done);
 // Ends the bar; "done" is said only for a run that succeeded.
 void progress_end(bool succeeded);
 
-// Contact sheet: labelled thumbnails of the middle of each entry.
-enum { SHEET_COLUMNS = 8, THUMB_SCALE = 4, THUMB_WIDTH = PICTURE_WIDTH / THUMB_SCALE,
-       THUMB_HEIGHT = PICTURE_HEIGHT / THUMB_SCALE, SHEET_GAP = 8, LABEL_HEIGHT = 34 };
+// Contact sheet: labelled thumbnails of the middle of each entry, THUMB_WIDTH
+// x THUMB_HEIGHT whatever the picture's size: each thumbnail pixel is the mean
+// of the frame pixels it covers (4 x 4 at 1024x768).
+enum { SHEET_COLUMNS = 8, THUMB_WIDTH = DESIGN_WIDTH / 4, THUMB_HEIGHT = DESIGN_HEIGHT / 4, SHEET_GAP = 8,
+       LABEL_HEIGHT = 34 };
 void sheet_geometry(int cells, int *width, int *height);
 // The top-left corner of cell i (its thumbnail; the label sits below it).
 void sheet_cell_origin(int i, int *x, int *y);

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/display.h"
+#include "app/options.h"
 #include "app/startup.h"
 #include "core/gl.h"
 #include "core/platform.h"
@@ -48,6 +49,9 @@ bool capture_open(const CaptureOptions &options, std::string *error)
     }
     virtual_ticks = 0;
     clock_set_source(read_virtual_ticks);
+    show_options.picture = PICTURE_FIXED;
+    show_options.picture_width = options.width;
+    show_options.picture_height = options.height;
     if (!create_display(init_demo)) {
         *error = "the offscreen display could not be opened (reason above)";
         return false;

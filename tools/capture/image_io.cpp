@@ -29,16 +29,18 @@ void flip_rows(const uint8_t *bottom_up, int width, int height, Image *image)
 
 void read_frame(Image *image)
 {
-    static std::vector<uint8_t> bottom_up(static_cast<size_t>(PICTURE_WIDTH) * PICTURE_HEIGHT * 3);
+    static std::vector<uint8_t> bottom_up;
+    int width = picture_size.width, height = picture_size.height;
+    bottom_up.resize(static_cast<size_t>(width) * height * 3);   // once: the picture keeps its size
     glFinish();
-    // The show draws into its 1024x768 picture framebuffer; a bare window
-    // (the fire study's) draws into its back buffer.
+    // The show draws into its picture framebuffer; a bare window (the fire
+    // study's) draws into its back buffer.
     GLint framebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
     glReadBuffer(framebuffer != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
-    flip_rows(bottom_up.data(), PICTURE_WIDTH, PICTURE_HEIGHT, image);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
+    flip_rows(bottom_up.data(), width, height, image);
 }
 
 double drawn_share(const Image &image, const float clear[3])

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "app/options.h"
 #include "tools/capture/capture.h"
 #include "timeline/timeline.h"
 
@@ -23,9 +24,9 @@ void print_help()
         "usage: capture [options] --frames DIR | --video FILE.mp4 | --figures FILE.csv | --sheet FILE.png\n"
         "\n"
         "Renders the show offline, frame-exact: the real start-up, timeline and scenes run\n"
-        "offscreen at 1024x768 (no window, no sound output) on a virtual clock, so frame k\n"
-        "is drawn at exactly start + k/fps seconds of show time, however slow the machine.\n"
-        "A range holds round(fps x (end - start)) frames.\n"
+        "offscreen (1024x768 unless --size; no window, no sound output) on a virtual clock,\n"
+        "so frame k is drawn at exactly start + k/fps seconds of show time, however slow the\n"
+        "machine. A range holds round(fps x (end - start)) frames.\n"
         "\n"
         "Range outputs (any of them together, in one pass):\n"
         "  --frames DIR       PNG frames DIR/frame_000000.png, ... (DIR is created if missing)\n"
@@ -45,6 +46,9 @@ void print_help()
         "  --start S          first frame at S seconds (default 0)\n"
         "  --end E            range ends before E seconds (default: the show's end, %.2f)\n"
         "  --fps F            frames per second of show time, 0 < F <= 1000 (default 30)\n"
+        "  --size WxH         the picture's size in pixels, 4:3, from 640x480 to 4096x3072\n"
+        "                     (default 1024x768); everything is drawn at that size, nothing\n"
+        "                     is scaled afterwards. Contact-sheet thumbnails stay 256x192\n"
         "  --preroll P        seconds drawn in full, unwritten, before the first frame and\n"
         "                     before each thumbnail (default 0.5); earlier frames run every\n"
         "                     scene inside a 1x1 scissor box, so the show's state is exact\n"
@@ -62,6 +66,7 @@ void print_help()
         "\n"
         "Examples (from the build folder):\n"
         "  tools/capture/capture --run-dir run --video show.mp4\n"
+        "  tools/capture/capture --run-dir run --size 2880x2160 --fps 60 --video show.mp4\n"
         "  tools/capture/capture --run-dir run --start 110 --end 112 --fps 10 --frames shots\n"
         "  tools/capture/capture --run-dir run --fps 5 --figures figures.csv\n"
         "\n"
@@ -112,8 +117,8 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
             o.quiet = true;
             continue;
         }
-        static const char *const with_value[] = {"--run-dir", "--start", "--end", "--fps", "--preroll",
-                                                 "--fire-scale", "--frames", "--video", "--figures", "--sheet"};
+        static const char *const with_value[] = {"--run-dir", "--start",  "--end",   "--fps",     "--preroll", "--fire-scale",
+                                                 "--size",    "--frames", "--video", "--figures", "--sheet"};
         bool known = false;
         for (const char *name : with_value)
             known = known || arg == name;
@@ -159,6 +164,14 @@ bool parse_options(int argc, char **argv, CaptureOptions *out, std::string *erro
                 return false;
             }
             o.fire_scale = static_cast<int>(scale);
+        } else if (arg == "--size") {
+            if (!parse_size(v, &o.width, &o.height) || !picture_size_allowed(o.width, o.height)) {
+                char text[160];
+                snprintf(text, sizeof text, "--size must be a 4:3 size WxH from %dx%d to %dx%d, got %s",
+                         PICTURE_MIN_WIDTH, PICTURE_MIN_WIDTH * 3 / 4, PICTURE_MAX_WIDTH, PICTURE_MAX_WIDTH * 3 / 4, v);
+                *error = text;
+                return false;
+            }
         } else if (arg == "--frames") {
             o.frames_dir = absolute_path(v);
         } else if (arg == "--video") {

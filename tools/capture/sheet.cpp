@@ -118,22 +118,25 @@ void sheet_place(Image *sheet, int cell, const Image &frame, const std::string &
 {
     int ox, oy;
     sheet_cell_origin(cell, &ox, &oy);
-    // Box filter: each thumbnail pixel is the mean of THUMB_SCALE x THUMB_SCALE frame pixels.
+    // Box filter: thumbnail pixel (tx, ty) is the mean of the frame pixels
+    // from tx * W / THUMB_WIDTH up to (tx + 1) * W / THUMB_WIDTH, and the same down.
     for (int ty = 0; ty < THUMB_HEIGHT; ty++) {
+        int y0 = ty * frame.height / THUMB_HEIGHT, y1 = (ty + 1) * frame.height / THUMB_HEIGHT;
         for (int tx = 0; tx < THUMB_WIDTH; tx++) {
+            int x0 = tx * frame.width / THUMB_WIDTH, x1 = (tx + 1) * frame.width / THUMB_WIDTH;
             unsigned sum[3] = {0, 0, 0};
-            for (int dy = 0; dy < THUMB_SCALE; dy++) {
-                const uint8_t *src =
-                    &frame.rgb[(static_cast<size_t>(ty * THUMB_SCALE + dy) * frame.width + tx * THUMB_SCALE) * 3];
-                for (int dx = 0; dx < THUMB_SCALE * 3; dx += 3) {
+            for (int y = y0; y < y1; y++) {
+                const uint8_t *src = &frame.rgb[(static_cast<size_t>(y) * frame.width + x0) * 3];
+                for (int dx = 0; dx < (x1 - x0) * 3; dx += 3) {
                     sum[0] += src[dx];
                     sum[1] += src[dx + 1];
                     sum[2] += src[dx + 2];
                 }
             }
+            unsigned count = static_cast<unsigned>((x1 - x0) * (y1 - y0));
             uint8_t *dst = &sheet->rgb[(static_cast<size_t>(oy + ty) * sheet->width + ox + tx) * 3];
             for (int c = 0; c < 3; c++)
-                dst[c] = static_cast<uint8_t>((sum[c] + THUMB_SCALE * THUMB_SCALE / 2) / (THUMB_SCALE * THUMB_SCALE));
+                dst[c] = static_cast<uint8_t>((sum[c] + count / 2) / count);
         }
     }
     label_draw(sheet, ox, oy + THUMB_HEIGHT + 4, 2, line1);

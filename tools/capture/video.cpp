@@ -21,7 +21,8 @@ static std::string video_path;   // the file ffmpeg writes
 
 bool video_open(const CaptureOptions &o, int64_t frames, std::string *error)
 {
-    char fps[32], start[32], duration[32];
+    char fps[32], start[32], duration[32], size[32];
+    snprintf(size, sizeof size, "%dx%d", o.width, o.height);
     snprintf(fps, sizeof fps, "%.9g", o.fps);
     snprintf(start, sizeof start, "%.3f", static_cast<double>(llround(o.start * 1000.0)) / 1000.0);
     snprintf(duration, sizeof duration, "%.6f", static_cast<double>(frames) / o.fps);
@@ -36,7 +37,7 @@ bool video_open(const CaptureOptions &o, int64_t frames, std::string *error)
     std::vector<std::string> args;
     auto add = [&args](std::initializer_list<const char *> words) { args.insert(args.end(), words.begin(), words.end()); };
     add({"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y"});
-    add({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", "1024x768", "-framerate", fps, "-i", "pipe:0"});
+    add({"-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", fps, "-i", "pipe:0"});
     if (music)
         add({"-ss", start, "-t", duration, "-i", MUSIC_PATH});
     add({"-map", "0:v", "-c:v", "libx264", "-preset", "fast", "-crf", "18", "-pix_fmt", "yuv420p"});

@@ -65,7 +65,7 @@ static void look(float distance, float height)
 
 static void frame(float t, float distance, float height)
 {
-    glViewport(0, 0, PICTURE_WIDTH, PICTURE_HEIGHT);
+    glViewport(0, 0, DESIGN_WIDTH, DESIGN_HEIGHT);
     glClearColor(scene_clear_colour[0], scene_clear_colour[1], scene_clear_colour[2], 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     look(distance, height);
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_Window *window = SDL_CreateWindow("fire", 0, 0, PICTURE_WIDTH, PICTURE_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window *window = SDL_CreateWindow("fire", 0, 0, DESIGN_WIDTH, DESIGN_HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (context == nullptr) {
         fprintf(stderr, "fire_shots: GL: %s\n", SDL_GetError());
