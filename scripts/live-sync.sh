@@ -7,9 +7,14 @@
 #                        [-- SHOW-ARGS...]
 #
 # Starts a private sound server with a null sink and an Xvfb display, then
-# records with one ffmpeg process (x11grab of a 64x64 centre crop at 60 fps
-# plus the sink's monitor, -copyts, so both streams share one timeline):
-#   1. flash_click, our calibration program, to measure the chain's own offset;
+# records with one ffmpeg process (x11grab of a 64x64 centre crop at 240 fps
+# plus the sink's monitor, -copyts, so both streams share one timeline; the
+# show and flash_click both draw at 60 Hz, so a 60 fps capture would keep
+# one phase against them for a whole run and shift its every figure by the
+# same 0 to 17 ms):
+#   1. flash_click, our calibration program, to measure the chain's own offset
+#      (it says how long after each flash its click is heard, and that is
+#      taken off);
 #   2. the show's first S seconds (default 40).
 # sync_measure then finds the flashes in the picture and the hits in the sound
 # and prints each intro flash's offset (sound minus picture, ms, positive when
@@ -152,16 +157,28 @@ if [ -n "$move_at" ]; then
 fi
 echo "live-sync: $(pactl info | sed -n 's/^Server Name: //p'), null sink${sink_args:+ with $sink_args}${move_at:+, a second with $move_sink_args}; load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
+# PulseAudio holds a rewinding sink's monitor data back by up to the sink's
+# rewind size (the source output's delay queue), and a recording stream's
+# reported latency leaves that out: recorded in 50 ms fragments (ffmpeg's
+# default), the null sink renders 50 ms at a time and its monitor's sound
+# comes about 24 ms late, but only while the show plays (flash_click's short
+# stream keeps the sink's blocks short during the calibration). Fragments of
+# 256 samples keep the sink's blocks, and so that hold-back, at 5.8 ms in
+# both. PipeWire holds nothing back for rewinds, and a short fragment there
+# would shorten its graph's period for the whole run: it keeps the default.
+monitor_args=()
+[ "$server" = pulseaudio ] && monitor_args=(-fragment_size 512)
+
 # record NAME: starts ffmpeg on the centre crop and the monitor (and the
 # second sink's, when there is one), into NAME.nut.
 record() {
   local second=()
-  [ -n "$move_at" ] && second=(-f pulse -sample_rate 44100 -channels 1 -i live_sync_b.monitor)
+  [ -n "$move_at" ] && second=(-f pulse -sample_rate 44100 -channels 1 "${monitor_args[@]}" -i live_sync_b.monitor)
   local maps=(-map 0:v -map 1:a)
   [ -n "$move_at" ] && maps+=(-map 2:a)
   ffmpeg -nostdin -loglevel error -y \
-    -f x11grab -framerate 60 -video_size 64x64 -draw_mouse 0 -i ":$display+480,352" \
-    -f pulse -sample_rate 44100 -channels 1 -i live_sync.monitor "${second[@]}" \
+    -f x11grab -framerate 240 -video_size 64x64 -draw_mouse 0 -i ":$display+480,352" \
+    -f pulse -sample_rate 44100 -channels 1 "${monitor_args[@]}" -i live_sync.monitor "${second[@]}" \
     -copyts "${maps[@]}" -c:v rawvideo -pix_fmt bgr0 -c:a pcm_s16le "$work/$1.nut" &
   recorder=$!
   sleep 1.5
@@ -189,10 +206,11 @@ analyse() {
 
 echo "live-sync: calibrating the recording chain with flash_click"
 record calibration
-SDL_VIDEODRIVER=x11 "$tools/flash_click" >/dev/null
+SDL_VIDEODRIVER=x11 "$tools/flash_click" >"$work/flash_click.txt"
 stop_recording
-analyse calibration 0 --calibration | tee "$work/calibration.txt" | grep -v '^click'
+analyse calibration 0 --calibration "$work/flash_click.txt" | tee "$work/calibration.txt" | grep -v '^click'
 chain=$(awk '/^chain_ms/ {print $2}' "$work/calibration.txt")
+[ -n "$chain" ] || { echo "live-sync: the calibration failed (see above)" >&2; exit 1; }
 
 run_dir=$(dirname "$show")
 ffmpeg -nostdin -loglevel error -y -i "$run_dir/music/tarn_ost.mp3" -f s16le -ac 1 -ar 44100 "$work/music.raw"

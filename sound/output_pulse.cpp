@@ -2,13 +2,16 @@
 //
 // libpulse's asynchronous API on its own thread (a threaded main loop): the
 // sound's thread writes a block when the stream has room and waits on the
-// loop otherwise. The latency comes from the server's own timing reports
-// (PA_STREAM_AUTO_TIMING_UPDATE): how far the server had read the stream
-// and how much its sink still held, at the moment it said so, moved on by
-// the time since. libpulse's interpolated reading (pa_stream_get_latency
-// with PA_STREAM_INTERPOLATE_TIMING) drifts up to 100 ms off over the first
-// seconds of a stream on PipeWire 0.3's pulse server, while the server's own
-// figures keep within a few ms on PulseAudio and 40 ms on PipeWire.
+// loop otherwise. The latency comes from the server's own timing reports:
+// after every write the stream asks for a fresh one (its answer comes back
+// within a millisecond or so and serves the next reading), so each reading
+// rests on a report at most a block old, and the clock's median filters
+// independent reports. A report says how far the server had read the stream
+// and how much its sink still held, at the moment it says so; while the
+// stream plays, that is moved on by the time since. libpulse's interpolated
+// reading (pa_stream_get_latency with PA_STREAM_INTERPOLATE_TIMING) drifts
+// up to 100 ms off over the first seconds of a stream on PipeWire 0.3's
+// pulse server; without interpolation it does not move between reports.
 #include "sound/output.h"
 
 #include <pulse/pulseaudio.h>
@@ -121,6 +124,10 @@ bool pulse_write(Output *output, const int16_t *samples, int frames)
         left -= n;
     }
     pulse.written += frames;
+    // A fresh timing report for the next reading; automatic ones come only every 1.5 s.
+    pa_operation *update = pa_stream_update_timing_info(pulse.stream, nullptr, nullptr);
+    if (update != nullptr)
+        pa_operation_unref(update);
     pa_threaded_mainloop_unlock(pulse.loop);
     return true;
 }
@@ -129,13 +136,15 @@ int pulse_latency(Output *)
 {
     pa_threaded_mainloop_lock(pulse.loop);
     const pa_timing_info *timing = pa_stream_get_timing_info(pulse.stream);
-    int latency = -1;   // no report from the server yet
-    if (timing != nullptr) {
+    int latency = -1;   // no report from the server yet, or its read index is stale (it says so)
+    if (timing != nullptr && !timing->read_index_corrupt) {
         // Heard when the server reported: what it had read less what its
-        // sink still held; moved on by the time since.
+        // sink still held; moved on by the time since while the stream plays
+        // (a stream that ran dry, or has not started, stands where it was).
         double read_us = static_cast<double>(timing->read_index) / 4.0 * 1e6 / OUTPUT_RATE;
-        double heard_us = read_us - static_cast<double>(timing->sink_usec) +
-                          static_cast<double>(pa_timeval_age(&timing->timestamp));
+        double heard_us = read_us - static_cast<double>(timing->sink_usec);
+        if (timing->playing)
+            heard_us += static_cast<double>(pa_timeval_age(&timing->timestamp));
         latency = static_cast<int>(static_cast<double>(pulse.written) - heard_us * 1e-6 * OUTPUT_RATE);
     }
     pa_threaded_mainloop_unlock(pulse.loop);

@@ -1,7 +1,7 @@
 // sync_measure.cpp -- prints how far the sound lies from the picture at each flash of a live recording
 //
 //   sync_measure --luma FILE --audio FILE (--audio-start S | --audio-packets FILE) [--music FILE]
-//                [--chain-ms X] [--from S] [--to S] [--calibration | --end | --cuts]
+//                [--chain-ms X] [--from S] [--to S] [--calibration FILE | --end | --cuts]
 //
 // --luma: the brightness of each recorded frame as ffmpeg's metadata filter
 // prints it after settb=1/1000000,signalstats ("pts:" in microseconds, then
@@ -13,7 +13,9 @@
 // --music: the soundtrack decoded the same way; the moment of each flash in
 // the music is found in the recording by matching the music's loudness
 // around it. --chain-ms: the recording chain's own offset, measured with
-// --calibration on a recording of flash_click, subtracted from every figure.
+// --calibration on a recording of flash_click, subtracted from every figure;
+// FILE is what flash_click printed: how long after each flash its click is
+// heard ("flash N X" lines, ms), taken off each click's offset.
 // --from, --to: only the flashes at or after, or before, that show time (s)
 // are measured: the sound was moved to another output in between.
 //
@@ -94,6 +96,26 @@ static bool read_packets(const char *path, Sound *sound)
     return true;
 }
 
+// How long after each flash flash_click's click is heard, in ms, from its
+// "flash N X" lines (a flash without a click: -1e9).
+static bool read_intended(const char *path, std::vector<double> *intended)
+{
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("flash ", 0) != 0)
+            continue;
+        size_t space = line.find(' ', 6);
+        if (space == std::string::npos)
+            continue;
+        const char *value = line.c_str() + space + 1;
+        intended->push_back(strncmp(value, "no click", 8) == 0 ? -1e9 : atof(value));
+    }
+    return true;
+}
+
 // The show's time 0 on the recording's timeline: the median of the paired
 // flashes' recorded times less their show times; -1e9 when none paired.
 static double picture_origin(const std::vector<double> &expected, const std::vector<double> &seen)
@@ -164,7 +186,8 @@ int main(int argc, char **argv)
 {
     const char *luma = nullptr, *audio = nullptr, *music = nullptr, *packets = nullptr;
     double audio_start = 0, chain_ms = 0, from_s = -1e9, to_s = 1e9;
-    bool calibration = false, end = false, cuts = false;
+    const char *calibration = nullptr;
+    bool end = false, cuts = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         bool more = i + 1 < argc;
@@ -176,7 +199,7 @@ int main(int argc, char **argv)
         else if (a == "--chain-ms" && more) chain_ms = atof(argv[++i]);
         else if (a == "--from" && more) from_s = atof(argv[++i]);
         else if (a == "--to" && more) to_s = atof(argv[++i]);
-        else if (a == "--calibration") calibration = true;
+        else if (a == "--calibration" && more) calibration = argv[++i];
         else if (a == "--end") end = true;
         else if (a == "--cuts") cuts = true;
         else {
@@ -223,10 +246,20 @@ int main(int argc, char **argv)
     printf("frames %zu, flashes seen %zu\n", frames.size(), found.size());
 
     std::vector<double> offsets;
-    if (calibration) {
+    if (calibration != nullptr) {
+        std::vector<double> intended;
+        if (!read_intended(calibration, &intended)) {
+            fprintf(stderr, "sync_measure: cannot read %s\n", calibration);
+            return 2;
+        }
+        if (intended.size() != found.size()) {
+            printf("calibration: %zu flashes seen, %zu clicks announced: they cannot be paired\n", found.size(),
+                   intended.size());
+            return 1;
+        }
         for (size_t i = 0; i < found.size(); i++) {
-            double hit = sound_onset(recorded, found[i] - 0.3, found[i] + 0.3);
-            double ms = hit < 0 ? -1e9 : (hit - found[i]) * 1000.0;
+            double hit = intended[i] < -1e8 ? -1 : sound_onset(recorded, found[i] - 0.3, found[i] + 0.3);
+            double ms = hit < 0 ? -1e9 : (hit - found[i]) * 1000.0 - intended[i];
             offsets.push_back(ms);
             if (hit < 0) printf("click %2zu  no hit\n", i + 1);
             else printf("click %2zu  %+7.1f ms\n", i + 1, ms);
