@@ -165,9 +165,15 @@ echo "live-sync: $(pactl info | sed -n 's/^Server Name: //p'), null sink${sink_a
 # stream keeps the sink's blocks short during the calibration). Fragments of
 # 256 samples keep the sink's blocks, and so that hold-back, at 5.8 ms in
 # both. PipeWire holds nothing back for rewinds, and a short fragment there
-# would shorten its graph's period for the whole run: it keeps the default.
-monitor_args=()
-[ "$server" = pulseaudio ] && monitor_args=(-fragment_size 512)
+# would shorten its graph's period for the whole run; but its pulse server's
+# default fragment is 2 s, and sound arriving 2 s at a time holds ffmpeg's
+# muxing back until the picture's input queue is full and x11grab is starved
+# (about 60 of the 240 frames a second, a calibration spread of 65 ms).
+# Fragments of 2048 samples (46 ms) are longer than the graph's default
+# period, so they leave it alone. Every input gets a queue deep enough for
+# a fragment's worth of frames.
+monitor_args=(-thread_queue_size 1024)
+if [ "$server" = pulseaudio ]; then monitor_args+=(-fragment_size 512); else monitor_args+=(-fragment_size 4096); fi
 
 # record NAME: starts ffmpeg on the centre crop and the monitor (and the
 # second sink's, when there is one), into NAME.nut.
@@ -177,7 +183,7 @@ record() {
   local maps=(-map 0:v -map 1:a)
   [ -n "$move_at" ] && maps+=(-map 2:a)
   ffmpeg -nostdin -loglevel error -y \
-    -f x11grab -framerate 240 -video_size 64x64 -draw_mouse 0 -i ":$display+480,352" \
+    -f x11grab -thread_queue_size 1024 -framerate 240 -video_size 64x64 -draw_mouse 0 -i ":$display+480,352" \
     -f pulse -sample_rate 44100 -channels 1 "${monitor_args[@]}" -i live_sync.monitor "${second[@]}" \
     -copyts "${maps[@]}" -c:v rawvideo -pix_fmt bgr0 -c:a pcm_s16le "$work/$1.nut" &
   recorder=$!
