@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "image/texture.h"
 #include "text/font.h"
+#include "support/gl_env.h"   // texture_width
 
 namespace {
 
@@ -385,15 +386,6 @@ std::vector<uint8_t> read_window(int width, int height)
     bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     return pixels;
-}
-
-int texture_width(unsigned texture)
-{
-    GLint width = 0;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return width;
 }
 
 TEST(Display, ANativePictureIsTheWindowsOwnPixelsCopiedWithBarsAndFollowsTheWindow)

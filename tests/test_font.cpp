@@ -501,16 +501,6 @@ TEST_F(BitmapText, EverySetDrawsItsOwnSizeAndLeavesTheStateAsFound)
     EXPECT_GT(heights[FONT_RONDEL], 2 * heights[FONT_ARIAL]);
 }
 
-// The cache texture's side, as GL has it.
-int glyph_cache_side()
-{
-    GLint side = 0;
-    glBindTexture(GL_TEXTURE_2D, GLYPH_CACHE_TEXTURE);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return side;
-}
-
 TEST_F(Fonts, GlyphsAreRasterisedAgainAtThePicturesScaleAndAllFitUpToTheLargestPicture)
 {
     static BitmapSet at_design[FONT_COUNT];
@@ -530,7 +520,7 @@ TEST_F(Fonts, GlyphsAreRasterisedAgainAtThePicturesScaleAndAllFitUpToTheLargestP
         resize_bitmap_fonts();
         EXPECT_EQ(bitmap_sets[FONT_RONDEL].pixels, c.rondel);
         EXPECT_EQ(bitmap_sets[FONT_ARIAL].pixels, c.arial);
-        int side = glyph_cache_side();
+        int side = texture_width(GLYPH_CACHE_TEXTURE);
         EXPECT_EQ(side, c.cache_side);
         for (int set = 0; set < FONT_COUNT; set++)
             for (int code = 33; code < 127; code++) {
@@ -553,7 +543,7 @@ TEST_F(Fonts, GlyphsAreRasterisedAgainAtThePicturesScaleAndAllFitUpToTheLargestP
     // Back at the design's size, every glyph is exactly what start-up made.
     picture_size = {DESIGN_WIDTH, DESIGN_HEIGHT};
     resize_bitmap_fonts();
-    EXPECT_EQ(glyph_cache_side(), GLYPH_CACHE_SIDE);
+    EXPECT_EQ(texture_width(GLYPH_CACHE_TEXTURE), GLYPH_CACHE_SIDE);
     EXPECT_EQ(memcmp(at_design, bitmap_sets, sizeof at_design), 0);
 }
 

@@ -68,3 +68,12 @@ Rgba read_pixel(int x, int y)
     std::vector<uint8_t> p = read_back_buffer(x, y, 1, 1);
     return {p[0], p[1], p[2], p[3]};
 }
+
+int texture_width(unsigned texture)
+{
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return width;
+}

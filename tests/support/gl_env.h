@@ -20,5 +20,7 @@ std::vector<uint8_t> read_back_buffer(int x, int y, int width, int height);
 // One pixel of the back buffer as r, g, b, a.
 struct Rgba { uint8_t r, g, b, a; };
 Rgba read_pixel(int x, int y);
+// The width of level 0 of a 2D texture, as GL has it (leaves no texture bound).
+int texture_width(unsigned texture);
 // The virtual tick counter tests drive: set_virtual_ticks points the clock at it.
 void set_virtual_ticks(uint32_t ms);
