@@ -91,7 +91,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
 # scene_<name> of an entry, from the timeline table of this source tree.
 scene_of() {
   awk -v want="$1" '/scene_[a-z]+ *}, *\/\/ *[0-9]+/ {
-    n = $NF + 0; match($0, /scene_[a-z]+/); if (n == want) print substr($0, RSTART, RLENGTH) }' \
+    match($0, /\/\/ *[0-9]+/); n = substr($0, RSTART + 2, RLENGTH - 2) + 0
+    match($0, /scene_[a-z]+/); if (n == want) print substr($0, RSTART, RLENGTH) }' \
     "$source_dir/data/sync_table.cpp"
 }
 monotonic_ns() { python3 -c 'import time; print(time.monotonic_ns())'; }
