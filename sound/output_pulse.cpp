@@ -25,6 +25,7 @@ struct PulseOutput {
     int64_t written;   // samples written to the stream
 };
 static PulseOutput pulse;
+static const uint32_t FRAME_BYTES = 4;   // a sample frame on the stream: 16-bit stereo
 
 static void signal_loop(void *) { pa_threaded_mainloop_signal(pulse.loop, 0); }
 static void context_changed(pa_context *, void *) { signal_loop(nullptr); }
@@ -70,12 +71,11 @@ bool pulse_open(Output *output)
     if (!ok) {
         fail(output, "no connection");
     } else {
-        const uint32_t frame_bytes = 4;   // 16-bit stereo
         const uint32_t queue = OUTPUT_QUEUE_MS * OUTPUT_RATE / 1000;
         pa_sample_spec format = {PA_SAMPLE_S16NE, OUTPUT_RATE, 2};
         // The whole queue, server and sink together (PA_STREAM_ADJUST_LATENCY), asked a block at a time.
-        pa_buffer_attr attr = {static_cast<uint32_t>(-1), queue * frame_bytes, static_cast<uint32_t>(-1),
-                               OUTPUT_BLOCK * frame_bytes, static_cast<uint32_t>(-1)};
+        pa_buffer_attr attr = {static_cast<uint32_t>(-1), queue * FRAME_BYTES, static_cast<uint32_t>(-1),
+                               OUTPUT_BLOCK * FRAME_BYTES, static_cast<uint32_t>(-1)};
         pulse.stream = pa_stream_new(pulse.context, "soundtrack", &format, nullptr);
         ok = pulse.stream != nullptr;
         if (ok) {
@@ -103,7 +103,7 @@ bool pulse_open(Output *output)
 bool pulse_write(Output *output, const int16_t *samples, int frames)
 {
     const uint8_t *bytes = reinterpret_cast<const uint8_t *>(samples);
-    size_t left = static_cast<size_t>(frames) * 4;
+    size_t left = static_cast<size_t>(frames) * FRAME_BYTES;
     pa_threaded_mainloop_lock(pulse.loop);
     while (left > 0) {
         size_t room = pa_stream_writable_size(pulse.stream);
@@ -141,7 +141,7 @@ int pulse_latency(Output *)
         // Heard when the server reported: what it had read less what its
         // sink still held; moved on by the time since while the stream plays
         // (a stream that ran dry, or has not started, stands where it was).
-        double read_us = static_cast<double>(timing->read_index) / 4.0 * 1e6 / OUTPUT_RATE;
+        double read_us = static_cast<double>(timing->read_index) / FRAME_BYTES * 1e6 / OUTPUT_RATE;
         double heard_us = read_us - static_cast<double>(timing->sink_usec);
         if (timing->playing)
             heard_us += static_cast<double>(pa_timeval_age(&timing->timestamp));
