@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "core/frame.h"
 #include "core/gl.h"
+#include "core/gl_program.h"
 #include "core/platform.h"
 #include "image/texture.h"
 #include "render/fire_sprite.h"
@@ -138,10 +139,15 @@ static bool fetch_framebuffer_entry_points()
 static void make_picture_storage()
 {
     // The colour is a texture, so that the present can draw it as a quad.
+    // It is stored blue, green, red, alpha (the unsized internal format takes
+    // the layout of the data format named): Mesa's software renderer draws a
+    // linear-filtered quad from such a texture by a fast path of its own,
+    // about twice as fast as from red, green, blue, when a GLSL program draws
+    // it into a window without depth. Its alpha means nothing (display.h).
     glPushAttrib(GL_TEXTURE_BIT);
     glBindTexture(GL_TEXTURE_2D, picture.colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, picture_size.width, picture_size.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, picture_size.width, picture_size.height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -162,6 +168,41 @@ static bool picture_complete()
             picture_size.height, status);
     return false;
 }
+
+// The present's programs: the picture's colour at texture coordinates given
+// with the quad's corners in normalised device coordinates, alpha 1 (the
+// picture's own alpha means nothing). The second takes the colour with red
+// and blue exchanged: Mesa 22's software renderer, on the fast path it takes
+// for this quad, hands the shader a blue-first texture's texels with red and
+// blue exchanged, and the second program gives the true colours there.
+// choose_present_program() takes the first that draws the picture's colours.
+static const char *PRESENT_VERTEX_SHADER =
+    "#version 120\n"
+    "varying vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_Position = gl_Vertex;\n"
+    "    uv = gl_MultiTexCoord0.xy;\n"
+    "}\n";
+
+static const char *const PRESENT_FRAGMENT_SHADERS[] = {
+    "#version 120\n"
+    "uniform sampler2D picture;\n"
+    "varying vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_FragColor = vec4(texture2D(picture, uv).rgb, 1.0);\n"
+    "}\n",
+    "#version 120\n"
+    "uniform sampler2D picture;\n"
+    "varying vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_FragColor = vec4(texture2D(picture, uv).bgr, 1.0);\n"
+    "}\n",
+};
+
+static unsigned choose_present_program();
 
 // Makes the picture framebuffer at picture_size, clears it to black and binds
 // it for drawing and reading. Says why on standard error and returns false
@@ -200,6 +241,7 @@ static bool create_picture()
         return false;
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
+    picture.present_program = choose_present_program();
     // The very first present shows a picture nothing has been drawn into yet: black.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     presenting = {};
@@ -367,8 +409,11 @@ bool create_display(DisplayStart start)
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The window only ever receives the finished picture: no depth or
+    // stencil of its own (the picture has both), which also lets a software
+    // renderer take its fast path for the present.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     int width = DESIGN_WIDTH, height = DESIGN_HEIGHT;
@@ -406,6 +451,7 @@ bool create_display(DisplayStart start)
     }
     SDL_GL_MakeCurrent(display_window, display_context);
     SDL_GL_SetSwapInterval(0);   // no frame pacing: the show follows the clock
+    fetch_gl_extensions();       // the present's check below draws with them, before start-up
     choose_picture_size();
     if (!create_picture()) {
         abandon_display();
@@ -448,9 +494,10 @@ void present_clear_bars()
 }
 
 // The picture as one linear-filtered quad over the rectangle r of the bound
-// framebuffer. Changes GL state: present_picture saves and restores it.
-static void draw_picture_quad(const PresentRect &r)
+// framebuffer, drawn by program (0: fixed function). Changes GL state: present_picture saves and restores it.
+static void draw_picture_quad(const PresentRect &r, unsigned program)
 {
+
     glViewport(r.x, r.y, r.width, r.height);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();
@@ -479,6 +526,7 @@ static void draw_picture_quad(const PresentRect &r)
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     // Sampled as a texture, a picture stored top row first (flip-y) is upside down.
     float bottom = fbo.framebuffer_parameter != nullptr ? 1.0f : 0.0f, top = 1.0f - bottom;
+    gl_program_use(program);   // 0: the texture environment above
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, bottom);
     glVertex2f(-1.0f, -1.0f);
@@ -489,12 +537,59 @@ static void draw_picture_quad(const PresentRect &r)
     glTexCoord2f(0.0f, top);
     glVertex2f(-1.0f, 1.0f);
     glEnd();
+    gl_program_use(0);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_TEXTURE);
     glPopMatrix();
+}
+
+// True when program, drawing the present's quad, puts the picture's colours
+// into this window. Checked as the show uses it: the picture cleared to red
+// is presented magnified, at its own size and minified into the window's
+// lower-left corner and read back there. Leaves the picture bound for
+// drawing and reading, its colour undefined, every other state as found; the
+// bars are cleared by the first presents.
+static bool present_keeps_colours(unsigned program)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fbo.bind_framebuffer(GL_FRAMEBUFFER, 0);
+    GLint window_buffer = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &window_buffer);
+    glReadBuffer(static_cast<GLenum>(window_buffer));
+    const int w = picture_size.width, h = picture_size.height;
+    const PresentRect rects[] = {{0, 0, w * 2, h * 2}, {0, 0, w * 3 / 4, h * 3 / 4}, {0, 0, w / 3, h / 3}};
+    bool kept = true;
+    for (const PresentRect &r : rects) {
+        draw_picture_quad(r, program);
+        uint8_t pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        kept = kept && pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0;
+    }
+    fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    glPopAttrib();
+    return kept;
+}
+
+static unsigned choose_present_program()
+{
+    const char *user = "Demo DOve: the present (a fixed-function quad instead)";
+    for (const char *fragment : PRESENT_FRAGMENT_SHADERS) {
+        unsigned program = gl_program_link(PRESENT_VERTEX_SHADER, fragment, user);
+        if (program == 0)
+            return 0;   // said why
+        if (present_keeps_colours(program))
+            return program;
+        gl_program_delete(program);
+    }
+    fprintf(stderr, "%s: no program of the present draws the picture's colours in this window\n", user);
+    return 0;
 }
 
 void present_picture()
@@ -527,7 +622,7 @@ void present_picture()
         fbo.blit_framebuffer(0, 0, r.width, r.height, r.x, r.y, r.x + r.width, r.y + r.height, GL_COLOR_BUFFER_BIT,
                              GL_NEAREST);
     } else if (r.width > 0 && r.height > 0) {
-        draw_picture_quad(r);
+        draw_picture_quad(r, picture.present_program);
     }
     fbo.bind_framebuffer(GL_FRAMEBUFFER, picture.framebuffer);
     glPopAttrib();

@@ -1,9 +1,12 @@
 // display.h -- the show's window, its GL context, and the picture put into the window
 //
 // The show always draws into its own framebuffer object (the "picture":
-// 8-bit red, green and blue without alpha, like the window it stands for,
-// 24-bit depth, 8-bit stencil) of picture_size (core/frame.h), a 4:3 size
-// this module chooses and owns. Everything that the show calls the back
+// 8-bit colour, 24-bit depth, 8-bit stencil) of picture_size (core/frame.h),
+// a 4:3 size this module chooses and owns. The picture stands for a window
+// without alpha: its colour is stored with an alpha channel (the layout the
+// present draws fastest, below) whose values mean nothing; nothing reads
+// them (the post layer that multiplies by the destination's alpha draws as
+// a plain replace, render/post.h), and the present puts alpha 1. Everything that the show calls the back
 // buffer -- the viewport, the scene pass's copies into the render targets,
 // the post layers, text placed in pixels -- is this picture, whatever the
 // window's size. present_frame() puts the picture into the window: the
@@ -70,6 +73,7 @@ struct PictureTarget {
     uint32_t framebuffer;
     uint32_t colour;
     uint32_t depth_stencil;
+    uint32_t present_program;   // 0: the present draws a fixed-function quad
     bool native;   // the picture follows the drawable's size (PICTURE_NATIVE, or chosen by the renderer)
 };
 
@@ -129,7 +133,12 @@ void destroy_display();
 
 // present_picture() puts the picture into the window's own framebuffer, in
 // picture_rect: a copy when the rectangle is the picture's own size, else one
-// linear-filtered textured quad; the bars beside it black (see PresentState).
+// linear-filtered textured quad, drawn by the present's GLSL program (the
+// fixed-function quad where the driver has none); the bars beside it black
+// (see PresentState). The window has no depth or stencil buffer: with none,
+// and with the picture's layout and the program, Mesa's software renderer
+// takes its fast path for the quad (3.0-3.6 ms instead of 6.5-7.5 for
+// 1024x768 into 1440x1080 on two cores).
 // It leaves every piece of GL state as it found it, the picture bound.
 // present_frame() does this and swaps, then has a native picture follow the
 // drawable's size (resize_picture); with no picture framebuffer (a test's

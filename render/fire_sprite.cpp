@@ -7,22 +7,13 @@
 #include <SDL.h>
 
 #include "core/gl.h"
+#include "core/gl_program.h"
 
 FireSpriteState fire_sprite;
 
-// Entry points of GL 2.0 shaders and of framebuffer objects, fetched by name
-// in fire_sprite_init; null when the driver lacks them.
+// Entry points of the sprite programs' uniforms and of framebuffer objects,
+// fetched by name in fire_sprite_init; null when the driver lacks them.
 static struct {
-    PFNGLCREATESHADERPROC create_shader;
-    PFNGLSHADERSOURCEPROC shader_source;
-    PFNGLCOMPILESHADERPROC compile_shader;
-    PFNGLGETSHADERIVPROC get_shader;
-    PFNGLGETSHADERINFOLOGPROC shader_log;
-    PFNGLCREATEPROGRAMPROC create_program;
-    PFNGLATTACHSHADERPROC attach_shader;
-    PFNGLLINKPROGRAMPROC link_program;
-    PFNGLGETPROGRAMIVPROC get_program;
-    PFNGLUSEPROGRAMPROC use_program;
     PFNGLGETUNIFORMLOCATIONPROC uniform_location;
     PFNGLUNIFORM1IPROC uniform_1i;
     PFNGLUNIFORM1FPROC uniform_1f;
@@ -125,62 +116,20 @@ static void fetch(T *entry, const char *name)
     *entry = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
 }
 
-static unsigned compile(unsigned kind, const char *source)
-{
-    unsigned shader = gl2.create_shader(kind);
-    gl2.shader_source(shader, 1, &source, nullptr);
-    gl2.compile_shader(shader);
-    int ok = 0;
-    gl2.get_shader(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[512] = "";
-        gl2.shader_log(shader, sizeof log, nullptr, log);
-        fprintf(stderr, "fire: sprite shader not compiled, drawing with the profile texture: %s\n", log);
-        return 0;
-    }
-    return shader;
-}
-
-static unsigned link(const char *vertex, const char *fragment)
-{
-    unsigned vs = compile(GL_VERTEX_SHADER, vertex);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
-    if (vs == 0 || fs == 0)
-        return 0;
-    unsigned program = gl2.create_program();
-    gl2.attach_shader(program, vs);
-    gl2.attach_shader(program, fs);
-    gl2.link_program(program);
-    int ok = 0;
-    gl2.get_program(program, GL_LINK_STATUS, &ok);
-    return ok ? program : 0;
-}
-
 static bool init_programs()
 {
-    fetch(&gl2.create_shader, "glCreateShader");
-    fetch(&gl2.shader_source, "glShaderSource");
-    fetch(&gl2.compile_shader, "glCompileShader");
-    fetch(&gl2.get_shader, "glGetShaderiv");
-    fetch(&gl2.shader_log, "glGetShaderInfoLog");
-    fetch(&gl2.create_program, "glCreateProgram");
-    fetch(&gl2.attach_shader, "glAttachShader");
-    fetch(&gl2.link_program, "glLinkProgram");
-    fetch(&gl2.get_program, "glGetProgramiv");
-    fetch(&gl2.use_program, "glUseProgram");
     fetch(&gl2.uniform_location, "glGetUniformLocation");
     fetch(&gl2.uniform_1i, "glUniform1i");
     fetch(&gl2.uniform_1f, "glUniform1f");
     fetch(&gl2.uniform_2f, "glUniform2f");
     fetch(&gl2.uniform_4f, "glUniform4f");
-    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
-    bool gl2_or_later = version != nullptr && version[0] >= '2' && version[0] <= '9';
-    if (!gl2_or_later || !gl2.create_shader || !gl2.use_program || !gl2.uniform_4f)
+    if (!gl2.uniform_location || !gl2.uniform_1i || !gl2.uniform_1f || !gl2.uniform_2f || !gl2.uniform_4f)
         return false;
 
     FireSpriteState &s = fire_sprite;
-    s.point_program = link(POINT_VERTEX_SHADER, POINT_FRAGMENT_SHADER);
-    s.composite_program = link(COMPOSITE_VERTEX_SHADER, COMPOSITE_FRAGMENT_SHADER);
+    const char *user = "fire (drawn with the profile texture instead)";
+    s.point_program = gl_program_link(POINT_VERTEX_SHADER, POINT_FRAGMENT_SHADER, user);
+    s.composite_program = s.point_program != 0 ? gl_program_link(COMPOSITE_VERTEX_SHADER, COMPOSITE_FRAGMENT_SHADER, user) : 0;
     if (s.point_program == 0 || s.composite_program == 0)
         return false;
     s.u_centre_scale = gl2.uniform_location(s.point_program, "frame_viewport");
@@ -190,12 +139,12 @@ static bool init_programs()
     s.u_scale = gl2.uniform_location(s.point_program, "scale");
     s.u_spread = gl2.uniform_location(s.point_program, "spread");
     s.u_sampler = gl2.uniform_location(s.composite_program, "target");
-    gl2.use_program(s.point_program);
+    gl_program_use(s.point_program);
     gl2.uniform_1f(s.u_radius, fire_point_radius());
     gl2.uniform_1f(s.u_bowl, fire_profile(0.0f, POINT_RADIUS));
-    gl2.use_program(s.composite_program);
+    gl_program_use(s.composite_program);
     gl2.uniform_1i(s.u_sampler, 0);
-    gl2.use_program(0);
+    gl_program_use(0);
     return true;
 }
 
@@ -265,9 +214,9 @@ void fire_sprite_resize()
     glPushAttrib(GL_TEXTURE_BIT);
     int program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    gl2.use_program(s.point_program);
+    gl_program_use(s.point_program);
     gl2.uniform_1f(s.u_radius, fire_point_radius());
-    gl2.use_program(static_cast<unsigned>(program));
+    gl_program_use(static_cast<unsigned>(program));
     if (s.has_target)
         make_target_storage();
     glPopAttrib();
@@ -404,7 +353,7 @@ void fire_sprite_begin(int scale)
     if (!visible)
         s.rect[2] = s.rect[3] = 0;
 
-    gl2.use_program(s.point_program);
+    gl_program_use(s.point_program);
     gl2.uniform_4f(s.u_centre_scale, static_cast<float>(s.viewport[0]), static_cast<float>(s.viewport[1]),
                    static_cast<float>(s.viewport[2]), static_cast<float>(s.viewport[3]));
     gl2.uniform_1f(s.u_scale, static_cast<float>(scale));
@@ -431,7 +380,7 @@ static void composite()
         glEnable(GL_SCISSOR_TEST);
     if (s.rect[2] == 0)
         return;
-    gl2.use_program(s.composite_program);
+    gl_program_use(s.composite_program);
     glBindTexture(GL_TEXTURE_2D, FIRE_TARGET_TEXTURE);
     glBlendFunc(GL_ONE, GL_ONE);
     float x0 = (s.rect[0] - vp[0]) * 2.0f / vp[2] - 1.0f, x1 = (s.rect[0] + s.rect[2] - vp[0]) * 2.0f / vp[2] - 1.0f;
@@ -460,5 +409,5 @@ void fire_sprite_end()
     }
     if (s.scale > 1)
         composite();
-    gl2.use_program(0);
+    gl_program_use(0);
 }

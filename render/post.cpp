@@ -29,7 +29,10 @@ void draw_post_layers(const PostLayer *layers, uint32_t mask)
             glBlendFunc(GL_DST_COLOR, GL_ZERO);
             break;
         case POST_MULTIPLY_DST_ALPHA:
-            glBlendFunc(GL_DST_ALPHA, GL_ZERO);
+            // The frame's alpha in a window without alpha: 1, so the layer
+            // replaces the frame. Drawn as that, because the picture the show
+            // draws into stores an alpha that means nothing (app/display.h).
+            glBlendFunc(GL_ONE, GL_ZERO);
             break;
         default:
             break;   // no layer of the table has another kind: the last factors stay

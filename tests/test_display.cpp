@@ -16,6 +16,7 @@
 #include "image/texture.h"
 #include "text/font.h"
 #include "support/gl_env.h"   // texture_width
+#include "support/x_server.h"
 
 namespace {
 
@@ -77,13 +78,14 @@ TEST(Display, OpensTheFullscreenWindowRunsStartUpAndClosesAgain)
     EXPECT_EQ(h, 768);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
 
-    // Double buffering is requested; the offscreen driver's pbuffer reports a
-    // single buffer, so only the depth and stencil sizes are checked here.
-    int depth = 0, stencil = 0;
+    // The window only receives the finished picture: no depth or stencil of
+    // its own. (Double buffering is requested; the offscreen driver's pbuffer
+    // reports a single buffer, so it is not checked here.)
+    int depth = -1, stencil = -1;
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
-    EXPECT_GE(depth, 24);
-    EXPECT_GE(stencil, 8);
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(stencil, 0);
     EXPECT_NE(image_buffer, nullptr) << "start-up ran with the context current";
     EXPECT_NE(ext_active_texture, nullptr);
     EXPECT_NE(ext_blend_equation, nullptr);
@@ -93,13 +95,15 @@ TEST(Display, OpensTheFullscreenWindowRunsStartUpAndClosesAgain)
     GLint bound = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), picture.framebuffer);
-    GLint red = 0, alpha = 0, depth_bits = 0, stencil_bits = 0;
+    GLint red = 0, green = 0, blue = 0, depth_bits = 0, stencil_bits = 0;
     glGetIntegerv(GL_RED_BITS, &red);
-    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
     glGetIntegerv(GL_DEPTH_BITS, &depth_bits);
     glGetIntegerv(GL_STENCIL_BITS, &stencil_bits);
     EXPECT_EQ(red, 8);
-    EXPECT_EQ(alpha, 0) << "32-bit colour without alpha, like the window it stands for";
+    EXPECT_EQ(green, 8);
+    EXPECT_EQ(blue, 8);
     EXPECT_EQ(depth_bits, 24);
     EXPECT_EQ(stencil_bits, 8);
     GLint viewport[4] = {};
@@ -245,7 +249,11 @@ void draw_into_picture(const std::vector<uint8_t> &rgb, int width, int height)
     glDrawPixels(width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
 }
 
-TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
+// Opens a window of each size, draws the test picture into the show's
+// picture and checks what the present puts into the window: the bilinear
+// scale within the tolerance, black bars, state kept. With program_expected,
+// the present must draw with its GLSL program (else it may fall back).
+void check_present_into_windows(bool program_expected)
 {
     const std::vector<uint8_t> source = test_picture();
     struct { int w, h; float tolerance; } sizes[] = {{1920, 1080, 3.0f}, {800, 800, 3.0f}, {1024, 768, 0.0f}};
@@ -263,6 +271,9 @@ TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
         ASSERT_EQ(dh, size.h);
         ASSERT_EQ(picture_size.width, 1024) << "llvmpipe is a software renderer: 1024x768 unless asked";
         ASSERT_EQ(picture_size.height, 768);
+        if (program_expected) {
+            EXPECT_NE(picture.present_program, 0u);
+        }
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE) << "a window keeps the cursor";
         EXPECT_TRUE(SDL_GetWindowFlags(display_window) & SDL_WINDOW_RESIZABLE);
 
@@ -314,6 +325,26 @@ TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
         shutdown_sound();
     }
     show_options = default_options();
+}
+
+TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeWithBlackBars)
+{
+    check_present_into_windows(false);
+}
+
+// The same on a real X server, where the window stores blue first and Mesa's
+// software renderer draws the present's quad by its fast path (the offscreen
+// driver's pbuffer stores red first, where that path would swap red and
+// blue: the present checks for it and draws its fixed-function quad there).
+TEST(Display, PresentScalesThePictureIntoWindowsOfAnySizeOnARealXServer)
+{
+    XServer x;
+    std::string why;
+    ASSERT_TRUE(x.start(1920, 1080, false, &why)) << why;
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    check_present_into_windows(true);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 // Paints the window's left bar red, as if something had drawn over it.

@@ -42,13 +42,12 @@ TEST(PostLayerTable, HoldsTheTabledLayers)
 
 TEST_F(PostLayers, EachBlendKindCombinesTheLayerWithTheFrame)
 {
-    GLint alpha_bits = 0;
-    glGetIntegerv(GL_ALPHA_BITS, &alpha_bits);
     // Two plain layers (texture 0 holds no image, so they draw their grey),
     // drawn in bit order; the second always adds, so a blend equation left
-    // behind by the first would show.
-    // A framebuffer without alpha reads destination alpha as 1.
-    float dst_alpha = alpha_bits > 0 ? 0.5f : 1.0f;
+    // behind by the first would show. The show's window has no alpha, so its
+    // alpha is 1 for the last kind whatever a framebuffer with alpha holds
+    // (the frame's alpha 0.5 must not show).
+    const float dst_alpha = 1.0f;
     struct { uint8_t kind; float frame, frame_alpha, brightness, expected; } cases[] = {
         {POST_ADD,                0.5f, 1.0f, 0.2f, 0.5f + 0.2f + 0.1f},
         {POST_SUBTRACT,           0.6f, 1.0f, 0.2f, 0.6f - 0.2f + 0.1f},

@@ -1,0 +1,107 @@
+// gl_program.cpp -- compiling and linking GLSL programs, with the reason when a driver refuses
+#include "core/gl_program.h"
+
+#include <SDL.h>
+#include <cstdio>
+
+#include "core/gl.h"
+
+// The OpenGL 2.0 entry points the programs need, fetched by gl_program_link.
+static struct {
+    PFNGLCREATESHADERPROC create_shader;
+    PFNGLSHADERSOURCEPROC shader_source;
+    PFNGLCOMPILESHADERPROC compile_shader;
+    PFNGLGETSHADERIVPROC get_shader;
+    PFNGLGETSHADERINFOLOGPROC shader_log;
+    PFNGLCREATEPROGRAMPROC create_program;
+    PFNGLATTACHSHADERPROC attach_shader;
+    PFNGLLINKPROGRAMPROC link_program;
+    PFNGLGETPROGRAMIVPROC get_program;
+    PFNGLGETPROGRAMINFOLOGPROC program_log;
+    PFNGLUSEPROGRAMPROC use_program;
+    PFNGLDELETEPROGRAMPROC delete_program;
+    PFNGLDELETESHADERPROC delete_shader;
+} gl2;
+
+template <typename T> static bool fetch(T *entry, const char *name)
+{
+    *entry = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
+    return *entry != nullptr;
+}
+
+static bool fetch_entry_points()
+{
+    const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+    bool gl2_or_later = version != nullptr && version[0] >= '2' && version[0] <= '9';
+    bool all = fetch(&gl2.create_shader, "glCreateShader") & fetch(&gl2.shader_source, "glShaderSource") &
+               fetch(&gl2.compile_shader, "glCompileShader") & fetch(&gl2.get_shader, "glGetShaderiv") &
+               fetch(&gl2.shader_log, "glGetShaderInfoLog") & fetch(&gl2.create_program, "glCreateProgram") &
+               fetch(&gl2.attach_shader, "glAttachShader") & fetch(&gl2.link_program, "glLinkProgram") &
+               fetch(&gl2.get_program, "glGetProgramiv") & fetch(&gl2.program_log, "glGetProgramInfoLog") &
+               fetch(&gl2.use_program, "glUseProgram") & fetch(&gl2.delete_program, "glDeleteProgram") &
+               fetch(&gl2.delete_shader, "glDeleteShader");
+    if (!gl2_or_later || !all)
+        gl2.use_program = nullptr;
+    return gl2.use_program != nullptr;
+}
+
+static unsigned compile(unsigned kind, const char *source, const char *user)
+{
+    unsigned shader = gl2.create_shader(kind);
+    gl2.shader_source(shader, 1, &source, nullptr);
+    gl2.compile_shader(shader);
+    int ok = 0;
+    gl2.get_shader(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[512] = "";
+        gl2.shader_log(shader, sizeof log, nullptr, log);
+        fprintf(stderr, "%s: the %s shader does not compile: %s\n", user,
+                kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        gl2.delete_shader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned gl_program_link(const char *vertex_source, const char *fragment_source, const char *user)
+{
+    if (!fetch_entry_points()) {
+        fprintf(stderr, "%s: the OpenGL driver has no GLSL shaders (OpenGL 2.0)\n", user);
+        return 0;
+    }
+    unsigned vertex = compile(GL_VERTEX_SHADER, vertex_source, user);
+    unsigned fragment = compile(GL_FRAGMENT_SHADER, fragment_source, user);
+    if (vertex == 0 || fragment == 0) {
+        gl2.delete_shader(vertex);   // 0 is ignored
+        gl2.delete_shader(fragment);
+        return 0;
+    }
+    unsigned program = gl2.create_program();
+    gl2.attach_shader(program, vertex);
+    gl2.attach_shader(program, fragment);
+    gl2.link_program(program);
+    gl2.delete_shader(vertex);   // freed with the program
+    gl2.delete_shader(fragment);
+    int ok = 0;
+    gl2.get_program(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[512] = "";
+        gl2.program_log(program, sizeof log, nullptr, log);
+        fprintf(stderr, "%s: the program does not link: %s\n", user, log);
+        gl2.delete_program(program);
+        return 0;
+    }
+    return program;
+}
+
+void gl_program_use(unsigned program)
+{
+    if (gl2.use_program != nullptr)
+        gl2.use_program(program);
+}
+
+void gl_program_delete(unsigned program)
+{
+    if (gl2.use_program != nullptr)
+        gl2.delete_program(program);
+}
