@@ -494,10 +494,10 @@ void present_clear_bars()
 }
 
 // The picture as one linear-filtered quad over the rectangle r of the bound
-// framebuffer, drawn by program (0: fixed function). Changes GL state: present_picture saves and restores it.
+// framebuffer, drawn by program (0: fixed function). Changes GL state:
+// present_picture saves and restores it.
 static void draw_picture_quad(const PresentRect &r, unsigned program)
 {
-
     glViewport(r.x, r.y, r.width, r.height);
     glMatrixMode(GL_TEXTURE);
     glPushMatrix();

@@ -256,7 +256,9 @@ void draw_into_picture(const std::vector<uint8_t> &rgb, int width, int height)
 void check_present_into_windows(bool program_expected)
 {
     const std::vector<uint8_t> source = test_picture();
-    struct { int w, h; float tolerance; } sizes[] = {{1920, 1080, 3.0f}, {800, 800, 3.0f}, {1024, 768, 0.0f}};
+    struct { int w, h; float tolerance; } sizes[] = {
+        {1920, 1080, 3.0f}, {800, 800, 3.0f}, {1366, 768, 3.0f}, {640, 480, 3.0f}, {1024, 768, 0.0f},
+    };
     for (const auto &size : sizes) {
         SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
         show_options = default_options();
