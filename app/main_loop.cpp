@@ -10,6 +10,7 @@
 #include "app/display.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "core/heap.h"
 #include "core/keys.h"
 #include "core/platform.h"
 #include "sound/sound.h"
@@ -130,6 +131,7 @@ int main_loop()
 
 int demo_main()
 {
+    keep_heap();   // a refusal only costs speed
     install_quit_signals();
     if (!open_video())
         return 1;

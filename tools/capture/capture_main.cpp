@@ -1,10 +1,12 @@
 // capture_main.cpp -- the capture tool's entry: options, the offscreen show, one run, one line on failure
 #include <cstdio>
 
+#include "core/heap.h"
 #include "tools/capture/capture.h"
 
 int main(int argc, char **argv)
 {
+    keep_heap();   // as the show does: the driver's per-frame memory is reused, not faulted in anew
     CaptureOptions options;
     std::string error;
     if (!parse_options(argc, argv, &options, &error) || (!options.help && !check_outputs(options, &error))) {
