@@ -273,6 +273,41 @@ TEST_F(FireDrawing, AnAllZeroGridDrawsNoPointsAndOneCellDrawsOne)
     EXPECT_EQ(read_pixel(640, 128).r, 0);
 }
 
+// The points go to the driver as arrays now; what a glBegin/glEnd of them
+// left behind must stay: the last point's colour as the current colour (an
+// empty grid keeps the colour there was), and the caller's arrays untouched.
+TEST_F(FireDrawing, DrawingLeavesTheLastPointsColourAndTheCallersArrays)
+{
+    const float mesh[9] = {};
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, mesh);
+    glColor4f(0.25f, 0.5f, 0.75f, 1.0f);
+    side_view();
+    fire_render();   // both grids zero: no point
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.25f);
+    EXPECT_FLOAT_EQ(colour[3], 1.0f);
+
+    fire_colours[1][0] = 0.2f, fire_colours[1][1] = 0.4f, fire_colours[1][2] = 0.6f;
+    fire_colours[2][0] = 0.9f, fire_colours[2][1] = 0.5f, fire_colours[2][2] = 0.1f;
+    fire.grids[0][at(5, 5, 10)] = 1;   // the last cell in drawing order (z, then y, then x)
+    fire.grids[0][at(1, 1, 3)] = 2;
+    side_view();
+    fire_render();
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], 0.2f);
+    EXPECT_FLOAT_EQ(colour[1], 0.4f);
+    EXPECT_FLOAT_EQ(colour[2], 0.6f);
+    EXPECT_FLOAT_EQ(colour[3], fire_sprite.vertex_alpha);
+    EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    void *pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, static_cast<const void *>(mesh));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 TEST_F(FireDrawing, RenderLeavesItsStateAndStepsThePhase0To40)
 {
     std::vector<int> phases;
