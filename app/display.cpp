@@ -176,14 +176,7 @@ static bool picture_complete()
 // for this quad, hands the shader a blue-first texture's texels with red and
 // blue exchanged, and the second program gives the true colours there.
 // choose_present_program() takes the first that draws the picture's colours.
-static const char *PRESENT_VERTEX_SHADER =
-    "#version 120\n"
-    "varying vec2 uv;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_Position = gl_Vertex;\n"
-    "    uv = gl_MultiTexCoord0.xy;\n"
-    "}\n";
+// Their vertex stage is GL_PROGRAM_QUAD_VERTEX_SHADER.
 
 static const char *const PRESENT_FRAGMENT_SHADERS[] = {
     "#version 120\n"
@@ -581,7 +574,7 @@ static unsigned choose_present_program()
 {
     const char *user = "Demo DOve: the present (a fixed-function quad instead)";
     for (const char *fragment : PRESENT_FRAGMENT_SHADERS) {
-        unsigned program = gl_program_link(PRESENT_VERTEX_SHADER, fragment, user);
+        unsigned program = gl_program_link(GL_PROGRAM_QUAD_VERTEX_SHADER, fragment, user);
         if (program == 0)
             return 0;   // said why
         if (present_keeps_colours(program))

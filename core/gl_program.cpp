@@ -6,6 +6,15 @@
 
 #include "core/gl.h"
 
+const char *const GL_PROGRAM_QUAD_VERTEX_SHADER =
+    "#version 120\n"
+    "varying vec2 uv;\n"
+    "void main()\n"
+    "{\n"
+    "    gl_Position = gl_Vertex;\n"
+    "    uv = gl_MultiTexCoord0.xy;\n"
+    "}\n";
+
 // The OpenGL 2.0 entry points the programs need, fetched by gl_program_link.
 static struct {
     PFNGLCREATESHADERPROC create_shader;
@@ -45,6 +54,16 @@ static bool fetch_entry_points()
     return gl2.use_program != nullptr;
 }
 
+// Says what failed with the driver's log, and deletes the shader or program.
+template <typename GetLog, typename Delete>
+static void give_up(unsigned object, GetLog get_log, Delete remove, const char *user, const char *what)
+{
+    char log[512] = "";
+    get_log(object, sizeof log, nullptr, log);
+    fprintf(stderr, "%s: %s: %s\n", user, what, log);
+    remove(object);
+}
+
 static unsigned compile(unsigned kind, const char *source, const char *user)
 {
     unsigned shader = gl2.create_shader(kind);
@@ -53,11 +72,9 @@ static unsigned compile(unsigned kind, const char *source, const char *user)
     int ok = 0;
     gl2.get_shader(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[512] = "";
-        gl2.shader_log(shader, sizeof log, nullptr, log);
-        fprintf(stderr, "%s: the %s shader does not compile: %s\n", user,
-                kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        gl2.delete_shader(shader);
+        const char *what = kind == GL_VERTEX_SHADER ? "the vertex shader does not compile"
+                                                    : "the fragment shader does not compile";
+        give_up(shader, gl2.shader_log, gl2.delete_shader, user, what);
         return 0;
     }
     return shader;
@@ -85,10 +102,7 @@ unsigned gl_program_link(const char *vertex_source, const char *fragment_source,
     int ok = 0;
     gl2.get_program(program, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[512] = "";
-        gl2.program_log(program, sizeof log, nullptr, log);
-        fprintf(stderr, "%s: the program does not link: %s\n", user, log);
-        gl2.delete_program(program);
+        give_up(program, gl2.program_log, gl2.delete_program, user, "the program does not link");
         return 0;
     }
     return program;

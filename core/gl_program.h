@@ -11,6 +11,11 @@
 // gl_program_link found no shaders.
 #pragma once
 
+// The vertex stage of a screen quad: the corners given as vertices in
+// normalised device coordinates (no matrix applies), texture coordinate set 0
+// passed on as `varying vec2 uv`.
+extern const char *const GL_PROGRAM_QUAD_VERTEX_SHADER;
+
 unsigned gl_program_link(const char *vertex_source, const char *fragment_source, const char *user);
 void gl_program_use(unsigned program);
 void gl_program_delete(unsigned program);

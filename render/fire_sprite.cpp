@@ -91,16 +91,8 @@ static const char *POINT_FRAGMENT_SHADER =
     "    gl_FragColor = vec4(colour.rgb, colour.a * max(inside, rim));\n"
     "}\n";
 
-// Adding the target back: a quad given in the frame's normalised coordinates.
-static const char *COMPOSITE_VERTEX_SHADER =
-    "#version 120\n"
-    "varying vec2 uv;\n"
-    "void main()\n"
-    "{\n"
-    "    gl_Position = gl_Vertex;\n"
-    "    uv = gl_MultiTexCoord0.xy;\n"
-    "}\n";
-
+// Adding the target back: a quad given in the frame's normalised coordinates
+// (GL_PROGRAM_QUAD_VERTEX_SHADER), the target's texels as they are.
 static const char *COMPOSITE_FRAGMENT_SHADER =
     "#version 120\n"
     "uniform sampler2D target;\n"
@@ -129,7 +121,8 @@ static bool init_programs()
     FireSpriteState &s = fire_sprite;
     const char *user = "fire (drawn with the profile texture instead)";
     s.point_program = gl_program_link(POINT_VERTEX_SHADER, POINT_FRAGMENT_SHADER, user);
-    s.composite_program = s.point_program != 0 ? gl_program_link(COMPOSITE_VERTEX_SHADER, COMPOSITE_FRAGMENT_SHADER, user) : 0;
+    if (s.point_program != 0)
+        s.composite_program = gl_program_link(GL_PROGRAM_QUAD_VERTEX_SHADER, COMPOSITE_FRAGMENT_SHADER, user);
     if (s.point_program == 0 || s.composite_program == 0)
         return false;
     s.u_centre_scale = gl2.uniform_location(s.point_program, "frame_viewport");
