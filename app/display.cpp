@@ -113,25 +113,19 @@ bool software_renderer(const char *gl_renderer)
     return false;
 }
 
-template <typename Fn> static bool fetch(Fn *slot, const char *name)
-{
-    *slot = reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
-    return *slot != nullptr;
-}
-
 static bool fetch_framebuffer_entry_points()
 {
-    return fetch(&fbo.gen_framebuffers, "glGenFramebuffers") &&
-           fetch(&fbo.delete_framebuffers, "glDeleteFramebuffers") &&
-           fetch(&fbo.bind_framebuffer, "glBindFramebuffer") &&
-           fetch(&fbo.check_framebuffer_status, "glCheckFramebufferStatus") &&
-           fetch(&fbo.framebuffer_renderbuffer, "glFramebufferRenderbuffer") &&
-           fetch(&fbo.framebuffer_texture_2d, "glFramebufferTexture2D") &&
-           fetch(&fbo.gen_renderbuffers, "glGenRenderbuffers") &&
-           fetch(&fbo.delete_renderbuffers, "glDeleteRenderbuffers") &&
-           fetch(&fbo.bind_renderbuffer, "glBindRenderbuffer") &&
-           fetch(&fbo.renderbuffer_storage, "glRenderbufferStorage") &&
-           fetch(&fbo.blit_framebuffer, "glBlitFramebuffer");
+    return gl_fetch(&fbo.gen_framebuffers, "glGenFramebuffers") &&
+           gl_fetch(&fbo.delete_framebuffers, "glDeleteFramebuffers") &&
+           gl_fetch(&fbo.bind_framebuffer, "glBindFramebuffer") &&
+           gl_fetch(&fbo.check_framebuffer_status, "glCheckFramebufferStatus") &&
+           gl_fetch(&fbo.framebuffer_renderbuffer, "glFramebufferRenderbuffer") &&
+           gl_fetch(&fbo.framebuffer_texture_2d, "glFramebufferTexture2D") &&
+           gl_fetch(&fbo.gen_renderbuffers, "glGenRenderbuffers") &&
+           gl_fetch(&fbo.delete_renderbuffers, "glDeleteRenderbuffers") &&
+           gl_fetch(&fbo.bind_renderbuffer, "glBindRenderbuffer") &&
+           gl_fetch(&fbo.renderbuffer_storage, "glRenderbufferStorage") &&
+           gl_fetch(&fbo.blit_framebuffer, "glBlitFramebuffer");
 }
 
 // The picture's colour texture and depth and stencil renderbuffer at
@@ -228,7 +222,7 @@ static bool create_picture()
     // only sampling the colour texture sees its rows top first).
     fbo.framebuffer_parameter = nullptr;
     if (SDL_GL_ExtensionSupported("GL_MESA_framebuffer_flip_y") &&
-        fetch(&fbo.framebuffer_parameter, "glFramebufferParameteri"))
+        gl_fetch(&fbo.framebuffer_parameter, "glFramebufferParameteri"))
         fbo.framebuffer_parameter(GL_FRAMEBUFFER, GL_FRAMEBUFFER_FLIP_Y_MESA, GL_TRUE);
     if (!picture_complete())
         return false;

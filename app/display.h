@@ -6,10 +6,10 @@
 // without alpha: its colour is stored with an alpha channel (the layout the
 // present draws fastest, below) whose values mean nothing; nothing reads
 // them (the post layer that multiplies by the destination's alpha draws as
-// a plain replace, render/post.h), and the present puts alpha 1. Everything that the show calls the back
-// buffer -- the viewport, the scene pass's copies into the render targets,
-// the post layers, text placed in pixels -- is this picture, whatever the
-// window's size. present_frame() puts the picture into the window: the
+// a plain replace, render/post.h), and the present puts alpha 1.
+// Everything that the show calls the back buffer -- the viewport, the scene
+// pass's copies into the render targets, the post layers, text placed in
+// pixels -- is this picture, whatever the window's size. present_frame() puts the picture into the window: the
 // largest 4:3 rectangle that fits the drawable (HiDPI pixels), centred, black
 // bars elsewhere, linear filtering; a picture of the drawable's own pixels
 // (native, below) is copied without a scaling step. Then it swaps.

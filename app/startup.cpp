@@ -39,7 +39,6 @@ bool init_demo()
     }
 
     init_camera_defaults();
-    fetch_gl_extensions();
     glViewport(0, 0, picture_size.width, picture_size.height);
     camera_set_projection(53.13f);
     init_gl_defaults();

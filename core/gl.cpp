@@ -1,4 +1,4 @@
-// gl.cpp -- the two extension entry points and the shared 2D set-ups
+// gl.cpp -- fetching entry points, the two extension entry points and the shared 2D set-ups
 #include "core/gl.h"
 
 #include <SDL.h>
@@ -6,10 +6,12 @@
 PFNGLACTIVETEXTUREARBPROC ext_active_texture = nullptr;
 PFNGLBLENDEQUATIONEXTPROC ext_blend_equation = nullptr;
 
+void *gl_entry_point(const char *name) { return SDL_GL_GetProcAddress(name); }
+
 void fetch_gl_extensions()
 {
-    ext_active_texture = reinterpret_cast<PFNGLACTIVETEXTUREARBPROC>(SDL_GL_GetProcAddress("glActiveTextureARB"));
-    ext_blend_equation = reinterpret_cast<PFNGLBLENDEQUATIONEXTPROC>(SDL_GL_GetProcAddress("glBlendEquationEXT"));
+    gl_fetch(&ext_active_texture, "glActiveTextureARB");
+    gl_fetch(&ext_blend_equation, "glBlendEquationEXT");
 }
 
 void gl_ortho_2d()

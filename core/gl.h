@@ -2,7 +2,8 @@
 //
 // Every engine file that draws includes this instead of <GL/gl.h>. The show
 // fetches glActiveTextureARB (ARB_multitexture) and glBlendEquationEXT
-// (EXT_blend_minmax / EXT_blend_subtract) by name once, in init_demo; the
+// (EXT_blend_minmax / EXT_blend_subtract) by name once, as soon as the
+// display's context exists (create_display; tests: gl_env); the
 // macros below make every call go through those pointers, so the code reads
 // like plain GL while the entry points really are the fetched ones.
 #pragma once
@@ -20,6 +21,16 @@ extern PFNGLBLENDEQUATIONEXTPROC ext_blend_equation;    // null until fetched
 // Fetches both entry points through SDL by their exact names. Needs a current
 // context. The results are not examined (a missing one stays null).
 void fetch_gl_extensions();
+
+// Any other entry point of the current context, by its exact name, through
+// SDL: gl_fetch(&slot, "glUseProgram") stores it and says whether the driver
+// has it (null and false when not).
+void *gl_entry_point(const char *name);
+template <typename Fn> bool gl_fetch(Fn *slot, const char *name)
+{
+    *slot = reinterpret_cast<Fn>(gl_entry_point(name));
+    return *slot != nullptr;
+}
 
 // Two set-ups that every screen-space drawing step repeats.
 //

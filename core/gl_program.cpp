@@ -1,7 +1,6 @@
 // gl_program.cpp -- compiling and linking GLSL programs, with the reason when a driver refuses
 #include "core/gl_program.h"
 
-#include <SDL.h>
 #include <cstdio>
 
 #include "core/gl.h"
@@ -32,23 +31,17 @@ static struct {
     PFNGLDELETESHADERPROC delete_shader;
 } gl2;
 
-template <typename T> static bool fetch(T *entry, const char *name)
-{
-    *entry = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-    return *entry != nullptr;
-}
-
 static bool fetch_entry_points()
 {
     const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
     bool gl2_or_later = version != nullptr && version[0] >= '2' && version[0] <= '9';
-    bool all = fetch(&gl2.create_shader, "glCreateShader") & fetch(&gl2.shader_source, "glShaderSource") &
-               fetch(&gl2.compile_shader, "glCompileShader") & fetch(&gl2.get_shader, "glGetShaderiv") &
-               fetch(&gl2.shader_log, "glGetShaderInfoLog") & fetch(&gl2.create_program, "glCreateProgram") &
-               fetch(&gl2.attach_shader, "glAttachShader") & fetch(&gl2.link_program, "glLinkProgram") &
-               fetch(&gl2.get_program, "glGetProgramiv") & fetch(&gl2.program_log, "glGetProgramInfoLog") &
-               fetch(&gl2.use_program, "glUseProgram") & fetch(&gl2.delete_program, "glDeleteProgram") &
-               fetch(&gl2.delete_shader, "glDeleteShader");
+    bool all = gl_fetch(&gl2.create_shader, "glCreateShader") & gl_fetch(&gl2.shader_source, "glShaderSource") &
+               gl_fetch(&gl2.compile_shader, "glCompileShader") & gl_fetch(&gl2.get_shader, "glGetShaderiv") &
+               gl_fetch(&gl2.shader_log, "glGetShaderInfoLog") & gl_fetch(&gl2.create_program, "glCreateProgram") &
+               gl_fetch(&gl2.attach_shader, "glAttachShader") & gl_fetch(&gl2.link_program, "glLinkProgram") &
+               gl_fetch(&gl2.get_program, "glGetProgramiv") & gl_fetch(&gl2.program_log, "glGetProgramInfoLog") &
+               gl_fetch(&gl2.use_program, "glUseProgram") & gl_fetch(&gl2.delete_program, "glDeleteProgram") &
+               gl_fetch(&gl2.delete_shader, "glDeleteShader");
     if (!gl2_or_later || !all)
         gl2.use_program = nullptr;
     return gl2.use_program != nullptr;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <SDL.h>
 
 #include "core/gl.h"
 #include "core/gl_program.h"
@@ -102,19 +101,13 @@ static const char *COMPOSITE_FRAGMENT_SHADER =
     "    gl_FragColor = texture2D(target, uv);\n"
     "}\n";
 
-template <typename T>
-static void fetch(T *entry, const char *name)
-{
-    *entry = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-}
-
 static bool init_programs()
 {
-    fetch(&gl2.uniform_location, "glGetUniformLocation");
-    fetch(&gl2.uniform_1i, "glUniform1i");
-    fetch(&gl2.uniform_1f, "glUniform1f");
-    fetch(&gl2.uniform_2f, "glUniform2f");
-    fetch(&gl2.uniform_4f, "glUniform4f");
+    gl_fetch(&gl2.uniform_location, "glGetUniformLocation");
+    gl_fetch(&gl2.uniform_1i, "glUniform1i");
+    gl_fetch(&gl2.uniform_1f, "glUniform1f");
+    gl_fetch(&gl2.uniform_2f, "glUniform2f");
+    gl_fetch(&gl2.uniform_4f, "glUniform4f");
     if (!gl2.uniform_location || !gl2.uniform_1i || !gl2.uniform_1f || !gl2.uniform_2f || !gl2.uniform_4f)
         return false;
 
@@ -155,10 +148,10 @@ static void make_target_storage()
 
 static bool init_target()
 {
-    fetch(&gl2.gen_framebuffers, "glGenFramebuffers");
-    fetch(&gl2.bind_framebuffer, "glBindFramebuffer");
-    fetch(&gl2.framebuffer_texture, "glFramebufferTexture2D");
-    fetch(&gl2.check_framebuffer, "glCheckFramebufferStatus");
+    gl_fetch(&gl2.gen_framebuffers, "glGenFramebuffers");
+    gl_fetch(&gl2.bind_framebuffer, "glBindFramebuffer");
+    gl_fetch(&gl2.framebuffer_texture, "glFramebufferTexture2D");
+    gl_fetch(&gl2.check_framebuffer, "glCheckFramebufferStatus");
     if (!gl2.gen_framebuffers || !gl2.bind_framebuffer || !gl2.framebuffer_texture || !gl2.check_framebuffer)
         return false;
     make_target_storage();

@@ -5,8 +5,8 @@
 // brightness and blend kind, on the texture unit that is active. The kinds:
 // add, subtract (frame minus layer), multiply (by the frame's colour), and
 // multiply by the frame's alpha, which for the show's window (no alpha) is 1:
-// that kind replaces the frame with the layer, and is drawn as a replace. Layers 12 and
-// 13 name the render targets, which is how a cross-fade path shows its two
+// that kind replaces the frame with the layer, and is drawn as a replace.
+// Layers 12 and 13 name the render targets, which is how a cross-fade path shows its two
 // camera views. The blend equation is set back to addition after each layer.
 // It always leaves: the viewport over the whole picture, the orthographic box (-1..1, -1..1,
 // -4..1), blending on, lighting and depth test off, texturing off on the
